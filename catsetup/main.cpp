@@ -1,0 +1,41 @@
+// CATSETUP, the setup program: the company heading and the ledger-code
+// descriptions of CATSETUP.DAT in the current directory.
+#include <cstdio>
+
+#include "catsetup/catsetup.h"
+#include "common/console.h"
+#include "common/display.h"
+#include "common/errors.h"
+#include "common/file_system.h"
+#include "common/record_files.h"
+#include "common/terminal.h"
+
+int main() {
+  using namespace rentora;
+  if (!Terminal::available()) {
+    std::fprintf(stderr, "CATSETUP must be started in a terminal.\n");
+    return 1;
+  }
+  FatalErrors errors;
+  PosixFileSystem fs(".");
+  RecordFiles files(fs, errors);
+  int status = 0;
+  RuntimeError failure;
+  {
+    Terminal terminal;
+    SleepPauses pauses;
+    Console con(terminal, terminal, pauses);
+    try {
+      run_catsetup(con, files);
+    } catch (const FatalError& e) {
+      failure = e.error;
+      status = 2;
+    }
+  }
+  if (status != 0) {
+    std::fprintf(stderr, "CATSETUP: CATSETUP.DAT could not be used: error %d (%s).\n",
+                 failure.code, describe_error(failure.code).c_str());
+    std::fprintf(stderr, "The heading and ledger codes of a screen completed earlier are kept.\n");
+  }
+  return status;
+}

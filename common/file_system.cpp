@@ -1,0 +1,138 @@
+#include "common/file_system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "common/errors.h"
+
+namespace rentora {
+namespace {
+
+class PosixFile : public DataFile {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    std::size_t done = 0;
+    while (done < out.size()) {
+      const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
+                                static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return disk_error_code(errno);
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    std::memset(out.data() + done, 0, out.size() - done);
+    return 0;
+  }
+
+  int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset + done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return disk_error_code(errno);
+      }
+      if (n == 0) return error::kDiskFull;
+      done += static_cast<std::size_t>(n);
+      dirty_ = true;
+    }
+    return 0;
+  }
+
+  int size(std::uint64_t& bytes) override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return disk_error_code(errno);
+    bytes = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+  }
+
+  int sync() override {
+    if (!dirty_) return 0;
+    dirty_ = false;
+    if (::fdatasync(fd_) != 0 && errno != EINVAL && errno != EROFS) return disk_error_code(errno);
+    return 0;
+  }
+
+ private:
+  int fd_;
+  bool dirty_ = false;
+};
+
+class FaultyFile : public DataFile {
+ public:
+  FaultyFile(std::unique_ptr<DataFile> real, FaultyFileSystem& fs) : real_(std::move(real)), fs_(fs) {}
+
+  int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    if (fs_.read_fault() != 0) return fs_.read_fault();
+    return real_->read_at(offset, out);
+  }
+  int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    auto& left = fs_.space_left();
+    if (left) {
+      if (*left < bytes.size()) {
+        // The disk takes what fits, as a real one does, then reports it full.
+        if (*left > 0) real_->write_at(offset, bytes.first(static_cast<std::size_t>(*left)));
+        *left = 0;
+        return error::kDiskFull;
+      }
+      *left -= bytes.size();
+    }
+    return real_->write_at(offset, bytes);
+  }
+  int size(std::uint64_t& bytes) override { return real_->size(bytes); }
+  int sync() override { return real_->sync(); }
+
+ private:
+  std::unique_ptr<DataFile> real_;
+  FaultyFileSystem& fs_;
+};
+
+}  // namespace
+
+int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
+  const std::string path = dir_.empty() ? name : dir_ + "/" + name;
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return disk_error_code(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return error::kPathFileAccess;
+  }
+  // Another copy of the program holding the file makes it "in use".
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return e == EWOULDBLOCK ? error::kPermissionDenied : disk_error_code(e);
+  }
+  out = std::make_unique<PosixFile>(fd);
+  return 0;
+}
+
+int FaultyFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
+  auto it = open_faults_.find(name);
+  if (it != open_faults_.end() && it->second.second > 0) {
+    --it->second.second;
+    return it->second.first;
+  }
+  std::unique_ptr<DataFile> real;
+  if (const int code = real_.open(name, real)) return code;
+  out = std::make_unique<FaultyFile>(std::move(real), *this);
+  return 0;
+}
+
+}  // namespace rentora

@@ -1,0 +1,71 @@
+#pragma once
+// Files: the data files of the current directory, opened for combined reading
+// and writing and held exclusively while open, so that two copies of the
+// program never write the same file at once. Results are error codes (0 = done);
+// the record stores turn them into raised errors.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace rentora {
+
+class DataFile {
+ public:
+  virtual ~DataFile() = default;
+  // Reads bytes at `offset`; what lies beyond the end of the file reads as zeros.
+  virtual int read_at(std::uint64_t offset, std::span<std::uint8_t> out) = 0;
+  // Writes bytes at `offset`, extending the file when needed.
+  virtual int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+  virtual int size(std::uint64_t& bytes) = 0;
+  // Makes written data durable (at close).
+  virtual int sync() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens `name`, creating it when missing (not readable by other users).
+  virtual int open(const std::string& name, std::unique_ptr<DataFile>& out) = 0;
+};
+
+// The production form: POSIX files in a directory ("." by default), each held
+// with an exclusive lock while open.
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(std::string directory = ".") : dir_(std::move(directory)) {}
+  int open(const std::string& name, std::unique_ptr<DataFile>& out) override;
+
+ private:
+  std::string dir_;
+};
+
+// The test form: the POSIX files of a directory with faults on demand, such
+// as a disk that fills after a number of bytes or an open that is refused.
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(std::string directory) : real_(std::move(directory)) {}
+  int open(const std::string& name, std::unique_ptr<DataFile>& out) override;
+
+  // Writes succeed for `bytes` more bytes in all, then fail with disk full
+  // until `free_space` is called.
+  void fill_disk_after(std::uint64_t bytes) { space_left_ = bytes; }
+  void free_space() { space_left_.reset(); }
+  // The next `times` opens of `name` fail with `code`.
+  void fail_open(const std::string& name, int code, int times = 1) { open_faults_[name] = {code, times}; }
+  // Reads fail with `code` from now on until cleared with 0.
+  void fail_reads(int code) { read_fault_ = code; }
+
+  std::optional<std::uint64_t>& space_left() { return space_left_; }
+  int read_fault() const { return read_fault_; }
+
+ private:
+  PosixFileSystem real_;
+  std::optional<std::uint64_t> space_left_;
+  std::map<std::string, std::pair<int, int>> open_faults_;
+  int read_fault_ = 0;
+};
+
+}  // namespace rentora

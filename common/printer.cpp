@@ -1,0 +1,216 @@
+#include "common/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/cp437.h"
+
+namespace rentora {
+
+// ---- Printer line --------------------------------------------------------
+
+void Printer::send(std::string_view bytes, const Where& where) {
+  for (;;) {
+    const int code = port_.send(bytes);
+    if (code == 0) return;
+    try {
+      errors_.raise(code, where);
+    } catch (...) {
+      // The report is given up: what it had on the line is never printed.
+      line_.clear();
+      columns_ = 0;
+      throw;
+    }
+  }
+}
+
+void Printer::print(std::string_view text, const Where& where) {
+  for (char c : text) {
+    line_.push_back(c);
+    if (++columns_ == kWidth) newline(where);
+  }
+}
+
+void Printer::newline(const Where& where) {
+  line_ += "\r\n";
+  send(line_, where);
+  line_.clear();
+  columns_ = 0;
+}
+
+void Printer::at_column(int n, const Where& where) {
+  if (n < 1) n = 1;
+  if (n > kWidth) n = kWidth;
+  if (column() > n) newline(where);
+  while (column() < n) print(" ", where);
+}
+
+void Printer::next_zone(const Where& where) {
+  if (column() >= 71) {
+    newline(where);
+    return;
+  }
+  const int next = ((column() - 1) / 14 + 1) * 14 + 1;
+  while (column() < next) print(" ", where);
+}
+
+void Printer::blank_lines(int count, const Where& where) {
+  for (int i = 0; i < count; ++i) newline(where);
+}
+
+void Printer::form_feed(const Where& where) {
+  line_.push_back('\f');
+  newline(where);
+}
+
+void Printer::control(std::string_view bytes, const Where&) { line_ += bytes; }
+
+void Printer::end_job(const Where& where) {
+  if (!line_.empty()) {
+    send(line_, where);
+    line_.clear();
+    columns_ = 0;
+  }
+  port_.end_job();
+}
+
+// ---- Capture (test form) ---------------------------------------------------
+
+int CapturePrinter::send(std::string_view bytes) {
+  ++sends_;
+  if (off_code_ != 0) {
+    ++failures_;
+    return off_code_;
+  }
+  if (fail_in_ > 0 && --fail_in_ == 0) {
+    ++failures_;
+    if (--fail_times_ > 0) fail_in_ = 1;
+    return fail_code_;
+  }
+  bytes_ += bytes;
+  job_ += bytes;
+  return 0;
+}
+
+void CapturePrinter::end_job() {
+  if (!job_.empty()) jobs_.push_back(job_);
+  job_.clear();
+}
+
+void CapturePrinter::fail_at_send(int n, int code, int times) {
+  fail_in_ = n;
+  fail_code_ = code;
+  fail_times_ = times;
+}
+
+// ---- Destination (production form) --------------------------------------------
+
+DestinationPrinter::DestinationPrinter(std::string destination)
+    : destination_(std::move(destination)) {
+  if (destination_.empty()) destination_ = "RENTORA.PRN";
+}
+
+DestinationPrinter::~DestinationPrinter() { end_job(); }
+
+std::string DestinationPrinter::from_environment() {
+  const char* v = std::getenv("RENTORA_PRINTER");
+  return v ? std::string(v) : std::string();
+}
+
+int DestinationPrinter::start_job() {
+  if (destination_[0] == '|') {
+    // The office's print command, run by the shell as configured.
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return printer_error_code(errno);
+    ::signal(SIGPIPE, SIG_IGN);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      const int e = errno;
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return printer_error_code(e);
+    }
+    if (pid == 0) {
+      ::dup2(fds[0], 0);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+      }
+      ::execl("/bin/sh", "sh", "-c", destination_.c_str() + 1, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+    fd_ = fds[1];
+    child_ = pid;
+    text_file_ = false;
+    return 0;
+  }
+  struct stat st {};
+  const bool exists = ::stat(destination_.c_str(), &st) == 0;
+  if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    // A device or a pipe takes the bytes as sent. The open does not wait for
+    // a printer that is not there.
+    const int fd = ::open(destination_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return printer_error_code(errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    text_file_ = false;
+    return 0;
+  }
+  const int fd = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0660);
+  if (fd < 0) return printer_error_code(errno);
+  fd_ = fd;
+  text_file_ = true;
+  return 0;
+}
+
+int DestinationPrinter::send(std::string_view bytes) {
+  if (fd_ < 0) {
+    if (const int code = start_job()) return code;
+  }
+  std::string converted;
+  if (text_file_) {
+    std::string plain;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+      plain.push_back(bytes[i]);
+    }
+    converted = cp437::to_utf8(plain);
+    bytes = converted;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int code = printer_error_code(errno);
+      // A broken pipe or device ends this job; a retry starts a new one.
+      end_job();
+      return code;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+void DestinationPrinter::end_job() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (child_ > 0) {
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+  }
+}
+
+}  // namespace rentora

@@ -1,0 +1,116 @@
+#pragma once
+// The printer: an 80-column printer line with the same column rules as the
+// screen, sending each line as it ends to a printer port. A port is the
+// office's printer destination in production and a capture in tests.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/errors.h"
+
+namespace rentora {
+
+class PrinterPort {
+ public:
+  virtual ~PrinterPort() = default;
+  // Sends bytes in the PC character set: a printed line with its line end
+  // ("\r\n"), a form feed, or control bytes. 0, or the error code of the failure.
+  virtual int send(std::string_view bytes) = 0;
+  // The print job ends (its function returned to its menu).
+  virtual void end_job() = 0;
+};
+
+// The production form, from the environment variable RENTORA_PRINTER:
+//   unset or empty  append to RENTORA.PRN in the current directory;
+//   "|command"      each print job is piped to the command (for example "|lp");
+//   a path          a device (character device or pipe: the bytes as sent) or
+//                   a plain file (appended to).
+// Plain files receive the text as UTF-8 with "\n" line ends.
+class DestinationPrinter : public PrinterPort {
+ public:
+  explicit DestinationPrinter(std::string destination);
+  ~DestinationPrinter() override;
+  static std::string from_environment();
+
+  int send(std::string_view bytes) override;
+  void end_job() override;
+
+ private:
+  int start_job();
+
+  std::string destination_;
+  int fd_ = -1;
+  int child_ = -1;
+  bool text_file_ = false;
+};
+
+// The test form: captures every byte sent; can be told to fail a given line.
+class CapturePrinter : public PrinterPort {
+ public:
+  int send(std::string_view bytes) override;
+  void end_job() override;
+
+  // All bytes sent so far, and those of each ended job.
+  const std::string& bytes() const { return bytes_; }
+  const std::vector<std::string>& jobs() const { return jobs_; }
+  // Sends made so far (lines, form feeds and control bytes each count one).
+  int sends() const { return sends_; }
+  // The n-th send from now on (1 = the next one) fails with `code`, and so do
+  // the following `times` - 1 attempts; a retry then gets through.
+  void fail_at_send(int n, int code, int times = 1);
+  // Every send fails with `code` (a printer switched off) until switched on.
+  void switch_off(int code = error::kDeviceUnavailable) { off_code_ = code; }
+  void switch_on() { off_code_ = 0; }
+  int failures() const { return failures_; }
+
+ private:
+  std::string bytes_;
+  std::string job_;
+  std::vector<std::string> jobs_;
+  int sends_ = 0;
+  int fail_in_ = 0;
+  int fail_code_ = 0;
+  int fail_times_ = 0;
+  int off_code_ = 0;
+  int failures_ = 0;
+};
+
+class Printer {
+ public:
+  static constexpr int kWidth = 80;
+
+  Printer(PrinterPort& port, ErrorHandler& errors) : port_(port), errors_(errors) {}
+
+  // Prints text on the current line; a line of 80 characters is sent at once.
+  void print(std::string_view text, const Where& where = Where::current());
+  // Ends the current line (an empty line when nothing was printed on it).
+  void newline(const Where& where = Where::current());
+  void print_line(std::string_view text, const Where& where = Where::current()) {
+    print(text, where);
+    newline(where);
+  }
+  // Pads with spaces to column n, on the next line when already past it.
+  void at_column(int n, const Where& where = Where::current());
+  // The next of the print zones at columns 1, 15, 29, 43, 57, 71.
+  void next_zone(const Where& where = Where::current());
+  // `count` empty lines (line ends).
+  void blank_lines(int count, const Where& where = Where::current());
+  // A form feed (character 12) on a line of its own.
+  void form_feed(const Where& where = Where::current());
+  // Printer control bytes, sent with the line they stand in; they take no column.
+  void control(std::string_view bytes, const Where& where = Where::current());
+  // The column where the next character goes (1-80).
+  int column() const { return columns_ + 1; }
+  // Sends what is left of the line and ends the print job.
+  void end_job(const Where& where = Where::current());
+
+ private:
+  void send(std::string_view bytes, const Where& where);
+
+  PrinterPort& port_;
+  ErrorHandler& errors_;
+  std::string line_;  // bytes of the current line not yet sent
+  int columns_ = 0;   // characters printed on the current line
+};
+
+}  // namespace rentora

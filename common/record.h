@@ -1,0 +1,48 @@
+#pragma once
+// A fixed-length record buffer with its field accessors: text padded with
+// spaces, 16-bit little-endian integers and MBF numbers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rentora {
+
+// A field of a record: its byte offset and width.
+struct Field {
+  std::size_t offset;
+  std::size_t width;
+};
+
+class Record {
+ public:
+  explicit Record(std::size_t length) : bytes_(length, 0) {}
+
+  std::size_t length() const { return bytes_.size(); }
+  std::uint8_t* data() { return bytes_.data(); }
+  const std::uint8_t* data() const { return bytes_.data(); }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+  // The field's bytes as stored (trailing spaces included).
+  std::string text(Field f) const;
+  // Stores text left-justified, padded with spaces or cut to the width.
+  void set_text(Field f, std::string_view value);
+
+  // A signed 16-bit integer in the first two bytes; further bytes are spaces.
+  int integer(Field f) const;
+  void set_integer(Field f, int value);
+
+  // An MBF single in the first four bytes; further bytes are spaces.
+  float number(Field f) const;
+  void set_number(Field f, float value);
+
+  // Every byte set to zero (a record never written).
+  void clear();
+
+  bool operator==(const Record&) const = default;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace rentora

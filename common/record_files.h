@@ -1,0 +1,75 @@
+#pragma once
+// The record stores: each data file on its fixed channel with one shared
+// record buffer, read and written by record number. Every failure is raised
+// through the error handler at the point of failure; a store never returns an
+// error result.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "common/errors.h"
+#include "common/file_system.h"
+#include "common/record.h"
+
+namespace rentora {
+
+enum class Channel : int {
+  Name = 1,              // RNNAMEFL.DAT, tenant records
+  Ledger = 2,            // RNLDGRFL.DAT, ledger lines
+  InactiveName = 3,      // RNNAMEOF.DAT
+  InactiveLedger = 4,    // RNLDGROF.DAT
+  Messages = 5,          // RNMESGFL.DAT
+  InactiveMessages = 6,  // RNMESGOF.DAT
+  Company = 7,           // CATSETUP.DAT
+  Features = 8,          // RNPROPFL.DAT
+};
+
+struct FileSpec {
+  const char* name;
+  std::size_t record_length;
+};
+
+// The file and record length of a channel.
+const FileSpec& file_spec(Channel c);
+
+class RecordFiles {
+ public:
+  RecordFiles(FileSystem& fs, ErrorHandler& errors);
+
+  // Opens the channel's file, creating it when missing. An open channel
+  // raises "file already open".
+  void open(Channel c, const Where& where = Where::current());
+  // Closes one channel, or all of them; closing a closed channel does nothing.
+  void close(Channel c);
+  void close_all();
+  bool is_open(Channel c) const;
+
+  // The channel's record buffer, shared by all code that uses the file.
+  Record& buffer(Channel c) { return slot(c).buffer; }
+
+  // Reads record n (from 1) into the buffer; beyond the end it reads as zeros.
+  // A record number below 1 raises "bad record number".
+  void read(Channel c, long n, const Where& where = Where::current());
+  // Writes the buffer to record n, extending the file when needed.
+  void write(Channel c, long n, const Where& where = Where::current());
+  // The number of whole records in the file (its size divided by the length).
+  long count(Channel c, const Where& where = Where::current());
+
+ private:
+  struct Slot {
+    explicit Slot(std::size_t length) : buffer(length) {}
+    std::unique_ptr<DataFile> file;
+    Record buffer;
+  };
+  Slot& slot(Channel c) { return *slots_[static_cast<std::size_t>(c) - 1]; }
+  const Slot& slot(Channel c) const { return *slots_[static_cast<std::size_t>(c) - 1]; }
+  // The open file of a channel; a closed channel raises "bad file number"
+  // and gives nothing when the trap lets the program go on.
+  DataFile* file(Channel c, const Where& where);
+
+  FileSystem& fs_;
+  ErrorHandler& errors_;
+  std::array<std::unique_ptr<Slot>, 8> slots_;
+};
+
+}  // namespace rentora

@@ -1,0 +1,125 @@
+#include "common/screen.h"
+
+#include <algorithm>
+
+#include "common/cp437.h"
+#include "common/text.h"
+
+namespace rentora {
+
+Screen::Screen() {
+  for (auto& r : cells_) r.fill(Cell{});
+}
+
+void Screen::set_colours(int fg, int bg) {
+  fg_ = std::clamp(fg, 0, 15);
+  bg_ = std::clamp(bg, 0, 15);
+}
+
+void Screen::set_window(int top, int bottom) {
+  top_ = std::clamp(top, 1, kRows);
+  bottom_ = std::clamp(bottom, top_, kRows);
+  row_ = top_;
+  col_ = 1;
+}
+
+void Screen::clear() {
+  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  for (int r = top_; r <= bottom_; ++r) cells_[r - 1].fill(blank);
+  row_ = top_;
+  col_ = 1;
+}
+
+void Screen::locate(int row, int col) {
+  row_ = std::clamp(row, 1, kRows);
+  col_ = std::clamp(col, 1, kCols);
+}
+
+void Screen::scroll_window() {
+  for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
+  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  cells_[bottom_ - 1].fill(blank);
+}
+
+void Screen::newline() {
+  if (row_ >= bottom_) {
+    scroll_window();
+    row_ = bottom_;
+  } else {
+    ++row_;
+  }
+  col_ = 1;
+}
+
+void Screen::put(std::uint8_t c) {
+  if (col_ > kCols) newline();
+  cells_[row_ - 1][col_ - 1] = Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  ++col_;
+}
+
+void Screen::print(std::string_view text) {
+  for (char c : text) put(static_cast<std::uint8_t>(c));
+}
+
+void Screen::at_column(int n) {
+  n = std::clamp(n, 1, kCols);
+  if (col_ > n) {
+    newline();
+  }
+  while (col_ < n) put(' ');
+}
+
+void Screen::next_zone() {
+  if (col_ >= 71) {
+    newline();
+    return;
+  }
+  const int next = ((col_ - 1) / 14 + 1) * 14 + 1;
+  while (col_ < next) put(' ');
+}
+
+void Screen::backspace() {
+  if (col_ > 1) {
+    --col_;
+  } else if (row_ > top_) {
+    --row_;
+    col_ = kCols;
+  } else {
+    return;
+  }
+  cells_[row_ - 1][col_ - 1] = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+}
+
+std::string Screen::row_text(int row) const {
+  std::string out;
+  out.reserve(kCols);
+  for (const Cell& c : cells_[row - 1]) out.push_back(static_cast<char>(c.ch));
+  return out;
+}
+
+std::string Screen::row_utf8(int row) const { return cp437::to_utf8(row_text(row)); }
+
+std::string Screen::row_colours(int row) const {
+  std::string out;
+  for (const Cell& c : cells_[row - 1]) {
+    if (c.fg == kNormalFg && c.bg == kNormalBg) {
+      out.push_back('n');
+    } else if (c.fg == kBarFg && c.bg == kBarBg) {
+      out.push_back('b');
+    } else {
+      out.push_back('?');
+    }
+  }
+  return out;
+}
+
+std::string Screen::dump() const {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    out += cp437::to_utf8(text::trim_right(row_text(r)));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+}  // namespace rentora

@@ -1,0 +1,101 @@
+#pragma once
+// The 80 x 25 text screen as the system sees it: cells of PC characters with
+// foreground and background colours, a cursor and a text window of whole
+// rows. Every console rule lives here (wrapping at column 80, scrolling only
+// the window, "at column n", print zones); terminals only render the result.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rentora {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 15;
+  std::uint8_t bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// The two colour pairs of the system.
+inline constexpr int kNormalFg = 15, kNormalBg = 0;  // bright white on black
+inline constexpr int kBarFg = 0, kBarBg = 3;         // black on cyan
+
+class Screen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+
+  Screen();
+
+  void set_colours(int fg, int bg);
+  void normal() { set_colours(kNormalFg, kNormalBg); }
+  void bar() { set_colours(kBarFg, kBarBg); }
+  int fg() const { return fg_; }
+  int bg() const { return bg_; }
+
+  // The text window: rows top..bottom. Setting it homes the cursor to its
+  // first row, column 1.
+  void set_window(int top, int bottom);
+  void whole_window() { set_window(1, kRows); }
+  int window_top() const { return top_; }
+  int window_bottom() const { return bottom_; }
+
+  // Clears the window's rows in the current colours; cursor to its first row.
+  void clear();
+
+  // Cursor to (row, column); columns 1-80.
+  void locate(int row, int col);
+  int row() const { return row_; }
+  // The column of the next character; 81 after a full row, until the next
+  // character or line end moves to the next row.
+  int col() const { return col_; }
+
+  // Prints PC-character text at the cursor, wrapping after column 80.
+  void print(std::string_view text);
+  void print(char c) { print(std::string_view(&c, 1)); }
+  // A line end: column 1 of the next row; on the window's last row the window
+  // scrolls up. Directly after a full row it only completes that row's wrap.
+  void newline();
+  void print_line(std::string_view text) {
+    print(text);
+    newline();
+  }
+  // "At column n": spaces up to column n of this row, or of the next row when
+  // the cursor is already past column n.
+  void at_column(int n);
+  // The next of the print zones at columns 1, 15, 29, 43, 57, 71.
+  void next_zone();
+  // Erases the character before the cursor (line-entry editing).
+  void backspace();
+
+  const Cell& cell(int row, int col) const { return cells_[row - 1][col - 1]; }
+  // The 80 characters of a row (PC character set) and their UTF-8 form.
+  std::string row_text(int row) const;
+  std::string row_utf8(int row) const;
+  // One letter per cell: 'n' normal colours, 'b' cyan bar colours, '?' other.
+  std::string row_colours(int row) const;
+  // The whole screen as 25 UTF-8 lines with trailing spaces removed.
+  std::string dump() const;
+
+  // Whether the cursor should be shown (during entries).
+  bool cursor_visible() const { return cursor_visible_; }
+  void show_cursor(bool visible) { cursor_visible_ = visible; }
+
+  bool operator==(const Screen&) const = default;
+
+ private:
+  void put(std::uint8_t c);
+  void scroll_window();
+
+  std::array<std::array<Cell, kCols>, kRows> cells_{};
+  int fg_ = kNormalFg;
+  int bg_ = kNormalBg;
+  int top_ = 1;
+  int bottom_ = kRows;
+  int row_ = 1;
+  int col_ = 1;
+  bool cursor_visible_ = false;
+};
+
+}  // namespace rentora

@@ -1,0 +1,296 @@
+#include "common/terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/cp437.h"
+
+namespace rentora {
+namespace {
+
+struct termios g_saved;
+std::atomic<bool> g_active{false};
+int g_resize_pipe[2] = {-1, -1};
+
+constexpr char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+constexpr char kLeave[] = "\x1b[0m\x1b[2J\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+void restore_terminal() {
+  if (!g_active.exchange(false)) return;
+  // Only async-signal-safe calls: this runs from signal handlers too.
+  ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+  (void)ignored;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+}
+
+void on_fatal_signal(int sig) {
+  restore_terminal();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void on_resize(int) {
+  const int saved = errno;
+  const char c = 'r';
+  ssize_t ignored = ::write(g_resize_pipe[1], &c, 1);
+  (void)ignored;
+  errno = saved;
+}
+
+// ANSI colour numbers for the 16 PC colours (PC order: black, blue, green,
+// cyan, red, magenta, brown, grey, then their bright forms).
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_sgr(std::string& out, int fg, int bg) {
+  out += "\x1b[0;";
+  out += std::to_string(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+  out += ';';
+  out += std::to_string(bg < 8 ? 40 + kAnsi[bg] : 100 + kAnsi[bg - 8]);
+  out += 'm';
+}
+
+void append_move(std::string& out, int row, int col) {
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+}  // namespace
+
+bool Terminal::available() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+
+Terminal::Terminal() {
+  ::tcgetattr(STDIN_FILENO, &g_saved);
+  struct termios raw = g_saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+  g_active = true;
+  std::atexit(restore_terminal);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) {
+    ::signal(sig, on_fatal_signal);
+  }
+  if (g_resize_pipe[0] < 0 && ::pipe2(g_resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    g_resize_pipe[0] = g_resize_pipe[1] = -1;
+  }
+  struct sigaction sa {};
+  sa.sa_handler = on_resize;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &sa, nullptr);
+  write_out(kEnter);
+  handle_resize();
+}
+
+Terminal::~Terminal() { restore_terminal(); }
+
+void Terminal::write_out(const std::string& s) {
+  std::size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, s.data() + done, s.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void Terminal::handle_resize() {
+  struct winsize ws {};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  } else {
+    rows_ = Screen::kRows;
+    cols_ = Screen::kCols;
+  }
+  drawn_ = false;  // the terminal may have lost what it showed: draw it all again
+}
+
+void Terminal::draw_too_small() {
+  std::string out = "\x1b[0m\x1b[2J\x1b[H";
+  out += "Rentora needs a terminal of at least 80 columns and 25 rows.";
+  out += "\r\nThis one has " + std::to_string(cols_) + " columns and " + std::to_string(rows_) +
+         " rows: please make it larger.";
+  write_out(out);
+  drawn_ = false;
+}
+
+void Terminal::redraw_all() {
+  std::string out = "\x1b[0m\x1b[2J";
+  int fg = -1, bg = -1;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    append_move(out, r, 1);
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = wanted_.cell(r, c);
+      if (cell.fg != fg || cell.bg != bg) {
+        append_sgr(out, cell.fg, cell.bg);
+        fg = cell.fg;
+        bg = cell.bg;
+      }
+      cp437::append_utf8(out, cp437::to_unicode(cell.ch));
+    }
+  }
+  shown_ = wanted_;
+  drawn_ = true;
+  write_out(out);
+}
+
+void Terminal::present(const Screen& screen) {
+  wanted_ = screen;
+  // A terminal too small for the screen shows a plain notice and the program
+  // waits until it is made larger.
+  while (!fits()) {
+    draw_too_small();
+    struct pollfd p {g_resize_pipe[0], POLLIN, 0};
+    ::poll(&p, 1, 500);
+    char buf[64];
+    while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) {
+    }
+    handle_resize();
+  }
+  if (!drawn_) redraw_all();
+  std::string out;
+  int fg = -1, bg = -1;
+  int at_row = -1, at_col = -1;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = wanted_.cell(r, c);
+      if (cell == shown_.cell(r, c)) continue;
+      if (r != at_row || c != at_col) append_move(out, r, c);
+      if (cell.fg != fg || cell.bg != bg) {
+        append_sgr(out, cell.fg, cell.bg);
+        fg = cell.fg;
+        bg = cell.bg;
+      }
+      cp437::append_utf8(out, cp437::to_unicode(cell.ch));
+      at_row = r;
+      at_col = c + 1;
+    }
+  }
+  shown_ = wanted_;
+  const int col = std::min(wanted_.col(), Screen::kCols);
+  append_move(out, wanted_.row(), col);
+  out += wanted_.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l";
+  write_out(out);
+}
+
+void Terminal::bell() { write_out("\a"); }
+
+bool Terminal::fill(int timeout_ms) {
+  for (;;) {
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_resize_pipe[0], POLLIN, 0}};
+    const int n = ::poll(fds, g_resize_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    if (fds[1].revents & POLLIN) {
+      char buf[64];
+      while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) {
+      }
+      handle_resize();
+      present(wanted_);
+      if (!(fds[0].revents & POLLIN)) continue;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[256];
+      const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (got <= 0) {
+        // The terminal is gone: nobody can answer any more.
+        restore_terminal();
+        std::_Exit(1);
+      }
+      input_.append(buf, static_cast<std::size_t>(got));
+      return true;
+    }
+  }
+}
+
+std::optional<int> Terminal::decode() {
+  while (!input_.empty()) {
+    const auto b = static_cast<unsigned char>(input_[0]);
+    if (b == 0x1B) {
+      if (input_.size() == 1 && !fill(30)) {
+        input_.erase(0, 1);
+        return key::kEscape;
+      }
+      if (input_.size() >= 2 && (input_[1] == '[' || input_[1] == 'O')) {
+        // A control sequence: its final byte ends it.
+        std::size_t i = 2;
+        for (;;) {
+          while (i < input_.size() && !(input_[i] >= 0x40 && input_[i] <= 0x7E)) ++i;
+          if (i < input_.size() || !fill(30)) break;
+        }
+        if (i >= input_.size()) {
+          input_.clear();
+          return key::kOther;
+        }
+        const char final = input_[i];
+        input_.erase(0, i + 1);
+        switch (final) {
+          case 'A': return key::kUp;
+          case 'B': return key::kDown;
+          case 'C': return key::kRight;
+          case 'D': return key::kLeft;
+          default: return key::kOther;
+        }
+      }
+      input_.erase(0, 1);
+      return key::kEscape;
+    }
+    if (b == 0x7F || b == 0x08) {
+      input_.erase(0, 1);
+      return key::kBackspace;
+    }
+    if (b == '\r' || b == '\n') {
+      input_.erase(0, 1);
+      // A terminal that sends CR LF for ENTER gives one key.
+      if (b == '\r' && !input_.empty() && input_[0] == '\n') input_.erase(0, 1);
+      return key::kEnter;
+    }
+    if (b < 0x80) {
+      input_.erase(0, 1);
+      return b;
+    }
+    // A typed UTF-8 character: its PC character, or nothing when it has none.
+    std::size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    while (input_.size() < len && fill(30)) {
+    }
+    if (input_.size() < len) len = input_.size();
+    const std::string pc = cp437::from_utf8(input_.substr(0, len));
+    input_.erase(0, len);
+    if (pc.size() == 1 && pc[0] != '?') return static_cast<unsigned char>(pc[0]);
+  }
+  return std::nullopt;
+}
+
+int Terminal::wait_key() {
+  for (;;) {
+    if (auto k = decode()) return *k;
+    fill(-1);
+  }
+}
+
+std::optional<int> Terminal::poll_key() {
+  if (input_.empty()) fill(0);
+  return decode();
+}
+
+}  // namespace rentora

@@ -1,0 +1,28 @@
+// RENTORMN, the main program: tenant records, ledgers, postings and reports
+// of the data files in the current directory.
+#include <cstdio>
+
+#include "common/clock.h"
+#include "common/display.h"
+#include "common/file_system.h"
+#include "common/printer.h"
+#include "common/terminal.h"
+#include "rentormn/frame/session.h"
+#include "rentormn/frame/startup.h"
+
+int main() {
+  using namespace rentora;
+  if (!Terminal::available()) {
+    std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
+    return 1;
+  }
+  Terminal terminal;
+  SystemClock clock;
+  SleepPauses pauses;
+  PosixFileSystem files(".");
+  DestinationPrinter printer(DestinationPrinter::from_environment());
+  Platform platform{terminal, terminal, pauses, clock, files, printer};
+  Session session(platform);
+  run_rentormn(session);
+  return 0;
+}

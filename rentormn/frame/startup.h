@@ -1,0 +1,19 @@
+#pragma once
+// Start-up of the main program: the company file loader, the title screen,
+// the main menu loop, and the program entry that starts the run afresh when
+// the shared-routine trap restarts it.
+namespace rentora {
+
+class Session;
+
+// Fills the shared settings from CATSETUP.DAT (record 1). A missing or empty
+// file gives blank headings and descriptions and a maximum property number of 0.
+void load_company_file(Session& s);
+void show_title_screen(Session& s);
+void draw_main_menu(Session& s);
+// The main menu loop; returns when "8   Exit Program" is chosen.
+void main_menu(Session& s);
+// The whole run: start-up, then the main menu, until the user exits.
+void run_rentormn(Session& s);
+
+}  // namespace rentora

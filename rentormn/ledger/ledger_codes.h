@@ -1,0 +1,29 @@
+#pragma once
+// The ledger codes: 1-9 are income codes (the amount is stored as typed),
+// 10-18 expense codes (stored negated; 10 is the rent charge). The code table
+// and the code entry serve transaction entry and both postings.
+#include <string_view>
+
+#include "rentormn/ledger/ledger_state.h"
+
+namespace rentora {
+
+class Session;
+
+inline constexpr int kRentChargeCode = 10;
+
+// True for a whole number from 1 to 18.
+bool is_ledger_code(float code);
+// True for the expense codes 10-18.
+bool is_expense_code(float code);
+
+// Prints the table of the 18 descriptions in two columns from the cursor row:
+// the "  INCOME  " and "  EXPENSES  " titles, an empty row, nine rows.
+void show_ledger_code_table(Session& s);
+
+// After the caller's prompt, a question entry (no "? ") read as a number
+// (0 when it is not one). The chosen code becomes that number; a code 1-18
+// also chooses its description, any other number leaves the description.
+void ledger_code_entry(Session& s, std::string_view prompt, LedgerCodeChoice& choice);
+
+}  // namespace rentora

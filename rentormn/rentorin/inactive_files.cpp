@@ -1,0 +1,10 @@
+#include "rentormn/rentorin/inactive_files.h"
+
+#include "rentormn/frame/session.h"
+
+namespace rentora {
+
+// Not available yet: the menu key only sounds the bell.
+void inactive_files(Session& s) { s.con.bell(); }
+
+}  // namespace rentora

@@ -1,0 +1,15 @@
+#pragma once
+// The report date: its entry on the screen and the date-and-time line that
+// opens a printed report.
+namespace rentora {
+
+class Session;
+
+// Asks "ENTER REPORT DATE (MM-DD-YY) > " with today as the default and keeps
+// the answer (8 characters, "/" turned into "-") as ReportDate.
+void report_date_entry(Session& s);
+
+// Prints three empty lines and ReportDate with the time of day; 4 counted lines.
+void report_date_line(Session& s);
+
+}  // namespace rentora

@@ -1,0 +1,105 @@
+#include "support/harness.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "common/layouts.h"
+#include "common/text.h"
+#include "rentormn/frame/startup.h"
+
+#ifndef RENTORA_GOLDEN_DIR
+#define RENTORA_GOLDEN_DIR "tests/golden"
+#endif
+
+namespace rentora::testing {
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base && *base ? base : "/tmp") + "/rentora-test-XXXXXX";
+  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary directory");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void RecordingDisplay::present(const Screen& screen) {
+  if (frames_.empty() || !(frames_.back() == screen)) frames_.push_back(screen);
+}
+
+bool RecordingDisplay::saw(const std::string& text) const {
+  for (const Screen& f : frames_) {
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      if (f.row_utf8(r).find(text) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
+TestOffice::TestOffice(int capacity) {
+  CompanyFields c;
+  c.PropertyCapacity = capacity;
+  build.company(c);
+  load_settings();
+}
+
+TestOffice::TestOffice(NoCompany) {}
+
+void TestOffice::load_settings() { load_company_file(s); }
+
+bool TestOffice::run(const std::function<void()>& dialogue) {
+  try {
+    dialogue();
+    return true;
+  } catch (const ScriptExhausted&) {
+    return false;
+  }
+}
+
+std::string TestOffice::row(int r) const {
+  return text::trim_right(s.con.screen().row_utf8(r));
+}
+
+std::vector<std::uint8_t> TestOffice::bytes(const std::string& file) const {
+  std::ifstream in(dir.file(file), std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+Record TestOffice::record(const std::string& file, std::size_t length, long n) const {
+  const auto all = bytes(file);
+  Record r(length);
+  const std::size_t off = static_cast<std::size_t>(n - 1) * length;
+  for (std::size_t i = 0; i < length && off + i < all.size(); ++i) r.data()[i] = all[off + i];
+  return r;
+}
+
+Record TestOffice::tenant(long n) const { return record("RNNAMEFL.DAT", tenant::kLength, n); }
+Record TestOffice::ledger_line(long n) const { return record("RNLDGRFL.DAT", ledger::kLength, n); }
+Record TestOffice::message_record(long n) const {
+  return record("RNMESGFL.DAT", message::kLength, n);
+}
+
+std::string TestOffice::printed() const {
+  std::string out;
+  const std::string& b = printer.bytes();
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    if (b[i] == '\r' && i + 1 < b.size() && b[i + 1] == '\n') continue;
+    out.push_back(b[i]);
+  }
+  return out;
+}
+
+std::string golden(const std::string& name) {
+  std::ifstream in(std::string(RENTORA_GOLDEN_DIR) + "/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("missing golden file " + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace rentora::testing
