@@ -1,0 +1,11 @@
+#include "rentormn/rnreport/tenant_listing.h"
+
+#include "rentormn/frame/session.h"
+
+namespace rentora {
+
+// Not available yet.
+void tenant_listing(Session& s) { s.con.bell(); }
+void print_listing_entry(Session&) {}
+
+}  // namespace rentora
