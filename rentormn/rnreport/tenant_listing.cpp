@@ -6,6 +6,5 @@ namespace rentora {
 
 // Not available yet.
 void tenant_listing(Session& s) { s.con.bell(); }
-void print_listing_entry(Session&) {}
 
 }  // namespace rentora

@@ -1,0 +1,37 @@
+#include "rentormn/rnreport/sort_type_menu.h"
+
+#include "rentormn/frame/session.h"
+
+namespace rentora {
+
+void sort_type_menu(Session& s) {
+  Console& con = s.con;
+  con.clear();
+  for (int i = 0; i < 4; ++i) con.print_line();
+  con.at_column(25);
+  con.bar();
+  con.print(" **** Sort Types **** ");
+  con.normal();
+  con.newline();
+  con.print_line();
+  con.print_line();
+  for (const char* line : {"1 Property Number", "2 Address", "3 Tenant Name", "4 Owner Name",
+                           "5 Exit To Main Menu"}) {
+    con.at_column(26);
+    con.print_line(line);
+  }
+  con.print_line();
+  con.at_column(25);
+  con.bar();
+  con.print(" Select Sort Type 1-5 ");
+  con.normal();
+  for (;;) {
+    const int value = key_value(con.key());
+    if (value >= 1 && value <= 5) {
+      s.report.SortType = value;
+      return;
+    }
+  }
+}
+
+}  // namespace rentora

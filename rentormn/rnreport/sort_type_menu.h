@@ -1,0 +1,7 @@
+#pragma once
+namespace rentora {
+class Session;
+// The SortTypeMenu of the tenant listing and the tenant statements: waits
+// for a key 1-5 (other keys are ignored) and keeps it as SortType.
+void sort_type_menu(Session& s);
+}  // namespace rentora
