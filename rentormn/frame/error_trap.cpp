@@ -64,6 +64,11 @@ void ErrorTraps::report_unexpected(const RuntimeError& e) {
 
 void ErrorTraps::main_trap(const RuntimeError& e) {
   Console& con = s_.con;
+  // The disk-full notice goes below what the screen shows, so the cursor
+  // keeps its row when the whole screen becomes the window again.
+  const int row = con.screen().row();
+  const bool past_row_end = con.screen().col() > Screen::kCols;
+  const int col = past_row_end ? 1 : con.screen().col();
   con.normal();
   con.whole_window();
   switch (classify(e.code, false)) {
@@ -81,6 +86,8 @@ void ErrorTraps::main_trap(const RuntimeError& e) {
       return;
     }
     case ErrorClass::DiskFull:
+      con.locate(row, col);
+      if (past_row_end) con.newline();
       con.print_line("DISK IS FULL");
       con.pause(2000);
       s_.files.close_all();

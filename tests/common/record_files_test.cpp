@@ -1,0 +1,159 @@
+#include "common/record_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "common/layouts.h"
+#include "support/harness.h"
+
+namespace rentora {
+namespace {
+
+using testing::TempDir;
+
+// An error handler that records what was raised and lets the operation be
+// retried a given number of times.
+struct RecordingHandler : ErrorHandler {
+  std::vector<int> codes;
+  void on_error(const RuntimeError& e) override {
+    codes.push_back(e.code);
+    if (codes.size() > 3) throw e;
+  }
+};
+
+TEST(RecordFields, StoreIntegersAndNumbersPaddedWithSpaces) {
+  Record r(20);
+  r.set_integer(Field{0, 3}, 7);
+  r.set_number(Field{3, 7}, 0);
+  r.set_number(Field{10, 4}, 450);
+  r.set_text(Field{14, 6}, "ABCDEFGH");
+  const std::vector<std::uint8_t> expected{0x07, 0x00, 0x20, 0x00, 0x00, 0x00, 0x00,
+                                           0x20, 0x20, 0x20, 0x00, 0x00, 0x61, 0x89,
+                                           'A',  'B',  'C',  'D',  'E',  'F'};
+  EXPECT_EQ(r.bytes(), expected);
+  EXPECT_EQ(r.integer(Field{0, 3}), 7);
+  EXPECT_EQ(r.number(Field{10, 4}), 450.0f);
+  r.set_text(Field{14, 6}, "AB");
+  EXPECT_EQ(r.text(Field{14, 6}), "AB    ");
+  r.set_integer(Field{0, 2}, -2);
+  EXPECT_EQ(r.bytes()[0], 0xFE);
+  EXPECT_EQ(r.bytes()[1], 0xFF);
+  EXPECT_EQ(r.integer(Field{0, 2}), -2);
+}
+
+struct StoreFixture : ::testing::Test {
+  TempDir dir;
+  FaultyFileSystem fs{dir.path()};
+  RecordingHandler errors;
+  RecordFiles files{fs, errors};
+  std::uintmax_t size(const char* name) { return std::filesystem::file_size(dir.file(name)); }
+};
+
+TEST_F(StoreFixture, RecordNIsAtItsFixedOffsetAndTheGapReadsAsZeros) {
+  files.open(Channel::Name);
+  Record& r = files.buffer(Channel::Name);
+  r.clear();
+  r.set_integer(tenant::PropertyNumber, 25);
+  r.set_text(tenant::TenantName, "SMITH");
+  files.write(Channel::Name, 25);
+  EXPECT_EQ(size("RNNAMEFL.DAT"), 25u * 320u);
+  EXPECT_EQ(files.count(Channel::Name), 25);
+  files.read(Channel::Name, 3);
+  EXPECT_EQ(r.bytes(), std::vector<std::uint8_t>(320, 0));
+  files.read(Channel::Name, 99);  // beyond the end: zeros, nothing written
+  EXPECT_EQ(r.bytes(), std::vector<std::uint8_t>(320, 0));
+  files.read(Channel::Name, 25);
+  EXPECT_EQ(r.integer(tenant::PropertyNumber), 25);
+  EXPECT_EQ(size("RNNAMEFL.DAT"), 25u * 320u);
+  EXPECT_TRUE(errors.codes.empty());
+}
+
+TEST_F(StoreFixture, EveryChannelHasItsFileAndRecordLength) {
+  struct Expect {
+    Channel c;
+    const char* name;
+    std::size_t length;
+  };
+  for (const Expect& e : {Expect{Channel::Name, "RNNAMEFL.DAT", 320}, Expect{Channel::Ledger, "RNLDGRFL.DAT", 50},
+                          Expect{Channel::Company, "CATSETUP.DAT", 451},
+                          Expect{Channel::Messages, "RNMESGFL.DAT", 123}}) {
+    EXPECT_STREQ(file_spec(e.c).name, e.name);
+    EXPECT_EQ(file_spec(e.c).record_length, e.length);
+  }
+}
+
+TEST_F(StoreFixture, AShortLastRecordIsNotCounted) {
+  std::ofstream(dir.file("RNLDGRFL.DAT"), std::ios::binary) << std::string(50 * 2 + 10, 'x');
+  files.open(Channel::Ledger);
+  EXPECT_EQ(files.count(Channel::Ledger), 2);
+  files.read(Channel::Ledger, 3);  // the partial record: its bytes, then zeros
+  EXPECT_EQ(files.buffer(Channel::Ledger).bytes()[9], 'x');
+  EXPECT_EQ(files.buffer(Channel::Ledger).bytes()[10], 0);
+}
+
+TEST_F(StoreFixture, NewFilesAreNotReadableByOtherUsers) {
+  files.open(Channel::Name);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("RNNAMEFL.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0007, 0u);
+}
+
+TEST_F(StoreFixture, MisuseRaisesTheSystemsCodes) {
+  files.open(Channel::Name);
+  files.read(Channel::Name, 0);
+  files.write(Channel::Name, -3);
+  files.read(Channel::Ledger, 1);
+  EXPECT_EQ(errors.codes, (std::vector<int>{error::kBadRecordNumber,
+                                            error::kBadRecordNumber, error::kBadFileNumber}));
+  EXPECT_EQ(size("RNNAMEFL.DAT"), 0u);
+}
+
+TEST_F(StoreFixture, AFullDiskRaisesDiskFullAndARetryGoesThrough) {
+  struct FreeOnSecond : ErrorHandler {
+    FaultyFileSystem& fs;
+    std::vector<int> codes;
+    explicit FreeOnSecond(FaultyFileSystem& f) : fs(f) {}
+    void on_error(const RuntimeError& e) override {
+      codes.push_back(e.code);
+      if (codes.size() == 2) fs.free_space();
+    }
+  } handler{fs};
+  RecordFiles store{fs, handler};
+  store.open(Channel::Ledger);
+  fs.fill_disk_after(10);
+  store.buffer(Channel::Ledger).set_number(ledger::Amount, 12);
+  store.write(Channel::Ledger, 1);
+  EXPECT_EQ(handler.codes, (std::vector<int>{error::kDiskFull, error::kDiskFull}));
+  store.read(Channel::Ledger, 1);
+  EXPECT_EQ(store.buffer(Channel::Ledger).number(ledger::Amount), 12.0f);
+}
+
+TEST_F(StoreFixture, AFileHeldByAnotherProcessIsInUse) {
+  PosixFileSystem real(dir.path());
+  std::unique_ptr<DataFile> held;
+  ASSERT_EQ(real.open("RNNAMEFL.DAT", held), 0);
+  // A second process holds the lock; this one must see the file in use.
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd = ::open(dir.file("RNNAMEFL.DAT").c_str(), O_RDWR);
+    _exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  held.reset();
+  std::unique_ptr<DataFile> again;
+  EXPECT_EQ(real.open("RNNAMEFL.DAT", again), 0);
+  std::unique_ptr<DataFile> second;
+  EXPECT_EQ(real.open("RNNAMEFL.DAT", second), error::kPermissionDenied);
+}
+
+}  // namespace
+}  // namespace rentora

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "common/layouts.h"
+#include "rentormn/frame/error_trap.h"
+#include "rentormn/frame/startup.h"
+#include "rentormn/subfilesu/company_heading.h"
+#include "support/harness.h"
+
+namespace rentora {
+namespace {
+
+using testing::TestOffice;
+
+enum class Outcome { Returned, MainMenu, Restarted, ScriptEnded };
+
+// Runs `f` as a dialogue of the main program and tells how it ended.
+Outcome outcome_of(TestOffice& o, const std::function<void()>& f) {
+  try {
+    if (!o.run(f)) return Outcome::ScriptEnded;
+    return Outcome::Returned;
+  } catch (const ToMainMenu&) {
+    return Outcome::MainMenu;
+  } catch (const RestartProgram&) {
+    return Outcome::Restarted;
+  }
+}
+
+void print_a_line(TestOffice& o) {
+  o.s.printer.print("LINE");
+  o.s.printer.newline();
+}
+
+TEST(MainTrap, APrinterThatIsOffAsksAgainUntilQuit) {
+  TestOffice o;
+  o.printer.switch_off();
+  o.keys.line("").line("q");
+  o.s.files.open(Channel::Name);
+  EXPECT_EQ(outcome_of(o, [&] { print_a_line(o); }), Outcome::MainMenu);
+  EXPECT_EQ(o.printer.failures(), 2);
+  EXPECT_EQ(o.row(1), "PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY? q");
+  EXPECT_EQ(o.pauses.taken(), std::vector<int>{2000});
+  EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+  EXPECT_EQ(o.printed(), "");
+}
+
+TEST(MainTrap, APrinterBackOnLineGetsTheLineOnRetry) {
+  TestOffice o;
+  o.printer.fail_at_send(1, error::kOutOfPaper);
+  o.keys.line("");
+  EXPECT_EQ(outcome_of(o, [&] { print_a_line(o); }), Outcome::Returned);
+  EXPECT_EQ(o.printed(), "LINE\n");
+}
+
+TEST(MainTrap, ARetryInsideAReportStartsTheReportAgain) {
+  TestOffice o;
+  o.printer.fail_at_send(2, error::kDeviceIo);
+  o.keys.line("");
+  int starts = 0;
+  EXPECT_EQ(outcome_of(o,
+                       [&] {
+                         run_restartable(o.s.traps, [&] {
+                           ++starts;
+                           print_a_line(o);
+                           print_a_line(o);
+                         });
+                       }),
+            Outcome::Returned);
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(o.printed(), "LINE\nLINE\nLINE\n");
+}
+
+TEST(MainTrap, ADiskFullWriteShowsTheNoticeBelowTheScreenAndGoesToTheMainMenu) {
+  TestOffice o;
+  o.s.con.print_line("POSTING 7");
+  o.s.files.open(Channel::Ledger);
+  o.fs.fill_disk_after(0);
+  EXPECT_EQ(outcome_of(o, [&] { o.s.files.write(Channel::Ledger, 1); }), Outcome::MainMenu);
+  EXPECT_EQ(o.row(1), "POSTING 7");
+  EXPECT_EQ(o.row(2), "DISK IS FULL");
+  EXPECT_EQ(o.pauses.taken(), std::vector<int>{2000});
+  EXPECT_TRUE(o.bytes("RNLDGRFL.DAT").empty());
+}
+
+TEST(MainTrap, AChannelLeftOpenIsClosedAndOpenedAgain) {
+  TestOffice o;
+  o.s.files.open(Channel::Name);
+  o.s.files.open(Channel::Ledger);
+  EXPECT_EQ(outcome_of(o, [&] { o.s.files.open(Channel::Name); }), Outcome::Returned);
+  EXPECT_TRUE(o.s.files.is_open(Channel::Name));
+  EXPECT_FALSE(o.s.files.is_open(Channel::Ledger));
+}
+
+TEST(MainTrap, AFileInUseAsksToTryAgain) {
+  TestOffice o;
+  o.fs.fail_open("RNNAMEFL.DAT", error::kPermissionDenied, 2);
+  o.keys.line("").line("");
+  EXPECT_EQ(outcome_of(o, [&] { o.s.files.open(Channel::Name); }), Outcome::Returned);
+  EXPECT_TRUE(o.s.files.is_open(Channel::Name));
+  EXPECT_EQ(o.display.bells(), 2);
+  EXPECT_TRUE(o.display.saw("***** FILE IS IN USE *****"));
+  EXPECT_TRUE(o.display.saw("PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT? "));
+}
+
+TEST(MainTrap, AFileHeldByAnotherCopyOfTheProgramIsInUseUntilReleased) {
+  TestOffice o;
+  PosixFileSystem other(o.dir.path());
+  std::unique_ptr<DataFile> held;
+  ASSERT_EQ(other.open("RNNAMEFL.DAT", held), 0);
+  o.keys.line("q");
+  EXPECT_EQ(outcome_of(o, [&] { o.s.files.open(Channel::Name); }), Outcome::MainMenu);
+  EXPECT_EQ(o.row(1), "***** FILE IS IN USE *****");
+  held.reset();
+  EXPECT_EQ(outcome_of(o, [&] { o.s.files.open(Channel::Name); }), Outcome::Returned);
+}
+
+TEST(MainTrap, AnUnexpectedErrorIsReportedWithItsCodeAndLine) {
+  TestOffice o;
+  o.s.files.open(Channel::Name);
+  o.keys.line("");
+  Outcome how = outcome_of(o, [&] { o.s.files.read(Channel::Name, 0); });
+  EXPECT_EQ(how, Outcome::MainMenu);
+  const Screen& shown = o.display.frames().back();
+  EXPECT_EQ(shown.row_utf8(1).substr(0, 31), "AN UNEXPECTED ERROR HAS OCCURED");
+  EXPECT_EQ(shown.row_utf8(4).substr(0, 44), "PLEASE WRITE DOWN THE FOLLOWING INFORMATION:");
+  EXPECT_EQ(shown.row_utf8(7).substr(0, 24), "BASIC ERROR NUMBER:  63 ");
+  EXPECT_EQ(shown.row_utf8(8).substr(0, 12), "ERROR LINE: ");
+  EXPECT_NE(shown.row_utf8(8).substr(12, 2), " 0");  // the failed statement's own location
+  EXPECT_EQ(shown.row_utf8(10).substr(0, 38), "PRESS `ENTER' TO RETURN TO MAIN MENU? ");
+  EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+  EXPECT_EQ(o.row(1), "");
+}
+
+TEST(SharedTrap, TakesOverAfterTheCompanyHeadingAndRestartsOnQuit) {
+  TestOffice o;
+  o.keys.line("Q");
+  o.printer.switch_off(error::kDeviceTimeout);
+  EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Restarted);
+  EXPECT_TRUE(o.s.traps.shared_trap_installed());
+  EXPECT_TRUE(o.display.saw("PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT? "));
+}
+
+TEST(SharedTrap, ChecksThePrinterAgainAtOnceWithoutAPause) {
+  TestOffice o;
+  o.printer.fail_at_send(1, error::kDeviceFault);
+  o.keys.line("");
+  EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Returned);
+  EXPECT_EQ(o.row(1), "CHECKING PRINTER ...");
+  EXPECT_TRUE(o.pauses.taken().empty());
+  EXPECT_EQ(o.s.report.PageLineCount, 6);
+}
+
+TEST(SharedTrap, ADeviceUnavailableIsUnexpectedThereAndRestarts) {
+  TestOffice o;
+  o.printer.switch_off(error::kDeviceUnavailable);
+  o.keys.line("");
+  EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Restarted);
+  EXPECT_TRUE(o.display.saw("BASIC ERROR NUMBER:  68 "));
+}
+
+TEST(SharedTrap, OutsideTheSharedGroupTheMainTrapStillAnswers) {
+  TestOffice o;
+  o.s.traps.install_shared_trap();
+  o.printer.switch_off(error::kDeviceUnavailable);
+  o.keys.line("Q");
+  EXPECT_EQ(outcome_of(o, [&] { print_a_line(o); }), Outcome::MainMenu);
+  EXPECT_TRUE(o.display.saw("PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY"));
+}
+
+}  // namespace
+}  // namespace rentora

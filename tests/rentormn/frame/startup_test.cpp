@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/layouts.h"
+#include "rentormn/frame/startup.h"
+#include "support/harness.h"
+
+namespace rentora {
+namespace {
+
+using testing::TestOffice;
+
+TEST(CompanyFile, HeadingsLoseTrailingSpacesAndDescriptionsKeepTheirs) {
+  TestOffice o;
+  CompanyFields c;
+  c.CompanyName = "ACME RENTALS   ";
+  c.LedgerCodeDescription[1] = "RENT";
+  c.PropertyCapacity = 40;
+  o.build.company(c);
+  o.load_settings();
+  EXPECT_EQ(o.s.settings.CompanyHeading[1], "ACME RENTALS");
+  EXPECT_EQ(o.s.settings.LedgerCodeDescription[1], "RENT" + std::string(16, ' '));
+  EXPECT_EQ(o.s.settings.LedgerCodeDescription[10], "RENT CHARGED        ");
+  EXPECT_EQ(o.s.settings.MaxPropertyNumber, 40);
+  EXPECT_EQ(o.s.settings.MoneyFormat[1], "$$####.##");
+  EXPECT_EQ(o.s.settings.MoneyFormat[4], "####");
+  EXPECT_EQ(o.s.settings.MaxMessageRecords, 100);
+}
+
+// Damaged or missing company files never stop the program: what cannot be
+// read is blank, and a capacity that makes no sense accepts no property.
+struct CompanyFileCase {
+  const char* what;
+  std::string contents;  // "-" for a missing file
+  int capacity;
+  const char* name;
+};
+
+class DamagedCompanyFile : public ::testing::TestWithParam<CompanyFileCase> {};
+
+TEST_P(DamagedCompanyFile, LoadsWhatItCan) {
+  const CompanyFileCase& c = GetParam();
+  TestOffice o{TestOffice::NoCompany{}};
+  if (c.contents != "-") std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::binary) << c.contents;
+  o.load_settings();
+  EXPECT_EQ(o.s.settings.MaxPropertyNumber, c.capacity) << c.what;
+  EXPECT_EQ(o.s.settings.CompanyHeading[1], c.name) << c.what;
+  EXPECT_FALSE(o.s.files.is_open(Channel::Company));
+  if (c.contents == "-") {
+    EXPECT_TRUE(o.bytes("CATSETUP.DAT").empty()) << "created empty";
+  }
+}
+
+std::string company_bytes(const std::string& name, int capacity, std::size_t length = 451) {
+  std::string b(length, ' ');
+  b.replace(0, name.size(), name);
+  if (length >= 451) {
+    b[448] = static_cast<char>(capacity & 0xFF);
+    b[449] = static_cast<char>((capacity >> 8) & 0xFF);
+  }
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedCompanyFile,
+    ::testing::Values(CompanyFileCase{"missing", "-", 0, ""}, CompanyFileCase{"empty", "", 0, ""},
+                      CompanyFileCase{"short", std::string("SHORT CO"), 0, "SHORT CO"},
+                      CompanyFileCase{"oversized", company_bytes("BIG CO", 30) + std::string(900, 'x'), 30,
+                                      "BIG CO"},
+                      CompanyFileCase{"negative capacity", company_bytes("NEG CO", -5), 0, "NEG CO"},
+                      CompanyFileCase{"garbage", std::string(451, '\xFF'), 0,
+                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}));
+
+TEST(TitleScreen, DrawsTheBlocksAndBarsThenHoldsTheLongPause) {
+  TestOffice o;
+  show_title_screen(o.s);
+  const Screen& shown = o.display.frames().back();
+  EXPECT_EQ(shown.row_utf8(1), std::string(80, '_'));
+  EXPECT_EQ(shown.row_colours(1), std::string(80, 'b'));
+  std::string blocks;
+  for (int i = 0; i < 80; ++i) blocks += "\u2588";
+  EXPECT_EQ(shown.row_utf8(2), blocks);
+  EXPECT_EQ(shown.row_utf8(6).substr(22, 29), "     THE RENTORA PROGRAM     ");
+  EXPECT_EQ(shown.row_colours(6), std::string(22, 'n') + std::string(29, 'b') + std::string(29, 'n'));
+  std::string column;
+  for (int i = 0; i < 14; ++i) column += "\u2588";
+  EXPECT_EQ(shown.row_utf8(11), std::string(32, ' ') + column + std::string(34, ' '));
+  EXPECT_EQ(shown.row_utf8(23).substr(4, 72),
+            " ******* A Tenant Recordkeeping Program For Property Management ******* ");
+  EXPECT_EQ(o.pauses.taken(), std::vector<int>{4000});
+  EXPECT_EQ(o.row(1), "");  // cleared after the pause
+}
+
+TEST(ProgramRun, StartsWithTheTitleAndEndsAtExitWithAllFilesClosed) {
+  TestOffice o;
+  o.keys.type("8");
+  EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
+  EXPECT_TRUE(o.display.saw("THE RENTORA PROGRAM"));
+  EXPECT_TRUE(o.display.saw("Rentora Main Menu"));
+  for (int c = 1; c <= 8; ++c) EXPECT_FALSE(o.s.files.is_open(static_cast<Channel>(c)));
+}
+
+}  // namespace
+}  // namespace rentora
