@@ -1,0 +1,75 @@
+// The real programs in a pseudo-terminal: start-up, the main menu, exit, and
+// a CATSETUP run, read back from the screen and the data files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/harness.h"
+#include "support/pty_session.h"
+
+namespace rentora {
+namespace {
+
+using testing::PtySession;
+using testing::TempDir;
+
+std::string file_of(const TempDir& dir, const std::string& name) {
+  std::ifstream in(dir.file(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
+  TempDir dir;
+  PtySession p(RENTORMN_BINARY, dir.path());
+  ASSERT_TRUE(p.wait_for("THE RENTORA PROGRAM")) << p.screen();
+  EXPECT_NE(p.row(2).find("\u2588\u2588\u2588"), std::string::npos);
+  ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
+  EXPECT_EQ(p.row(14), std::string(25, ' ') + "8   Exit Program");
+  p.type("9x");
+  p.type("8");
+  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  // Without CATSETUP.DAT the program created it empty.
+  EXPECT_EQ(file_of(dir, "CATSETUP.DAT"), "");
+  // The terminal is given back: the alternate screen left, the cursor shown.
+  EXPECT_NE(p.output().rfind("\x1b[?1049l"), std::string::npos);
+}
+
+TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalUntilItIsResized) {
+  TempDir dir;
+  PtySession p(RENTORMN_BINARY, dir.path(), {}, 20, 70);
+  ASSERT_TRUE(p.wait_for("please make it larger")) << p.screen();
+  p.resize(25, 80);
+  ASSERT_TRUE(p.wait_for("Rentora Main Menu", std::chrono::seconds(15))) << p.screen();
+  p.type("8");
+  EXPECT_EQ(p.wait_exit(), 0);
+}
+
+TEST(EndToEnd, CatsetupStoresTheCompanyHeadingTypedAtIt) {
+  TempDir dir;
+  PtySession p(CATSETUP_BINARY, dir.path());
+  ASSERT_TRUE(p.wait_for("edit LEDGER CODES only (Y/N)?")) << p.screen();
+  p.type("n\r");
+  ASSERT_TRUE(p.wait_for("ENTER COMPANY NAME UNDER ASTERICKS:")) << p.screen();
+  p.type("ACME RENTALS\r1 MAIN ST\rTOWN ST 12345\r(555) 555-1234\r");
+  ASSERT_TRUE(p.wait_for("Do you wish to enter LEDGER CODES (Y/N)?")) << p.screen();
+  p.type("N\r");
+  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  const std::string b = file_of(dir, "CATSETUP.DAT");
+  ASSERT_EQ(b.size(), 451u);
+  EXPECT_EQ(b.substr(0, 30), "ACME RENTALS" + std::string(18, ' '));
+  EXPECT_EQ(b.substr(74, 14), "(555) 555-1234");
+  EXPECT_EQ(b[448], 25);
+}
+
+TEST(EndToEnd, ProgramsRefuseToRunWithoutATerminal) {
+  for (const char* program : {RENTORMN_BINARY, CATSETUP_BINARY}) {
+    const std::string command = std::string(program) + " </dev/null >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_NE(WEXITSTATUS(status), 0) << program;
+  }
+}
+
+}  // namespace
+}  // namespace rentora

@@ -1,0 +1,174 @@
+#include "support/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace rentora::testing {
+
+PtySession::PtySession(const std::string& program, const std::string& dir, const std::vector<std::string>& env,
+                       int rows, int cols)
+    : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(cols), " ")) {
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  child_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+  if (child_ < 0) throw std::runtime_error("forkpty failed");
+  if (child_ == 0) {
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    ::setenv("TERM", "xterm", 1);
+    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+  if (!exited_ && child_ > 0) {
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtySession::type(const std::string& keys) {
+  std::size_t done = 0;
+  while (done < keys.size()) {
+    const ssize_t n = ::write(master_, keys.data() + done, keys.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else {
+      pump(10);
+    }
+  }
+}
+
+void PtySession::resize(int rows, int cols) {
+  struct winsize ws {};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtySession::pump(int timeout_ms) {
+  struct pollfd p {master_, POLLIN, 0};
+  if (::poll(&p, 1, timeout_ms) <= 0) return;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) return;
+    raw_.append(buf, static_cast<std::size_t>(n));
+    feed(std::string(buf, static_cast<std::size_t>(n)));
+  }
+}
+
+void PtySession::put(const std::string& ch) {
+  if (col_ >= cols_) col_ = cols_ - 1;  // autowrap is off: the last column is overwritten
+  cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = ch;
+  ++col_;
+}
+
+void PtySession::feed(const std::string& bytes) {
+  std::string data = pending_ + bytes;
+  pending_.clear();
+  std::size_t i = 0;
+  while (i < data.size()) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    if (c == 0x1b) {
+      if (i + 1 >= data.size()) {
+        pending_ = data.substr(i);
+        return;
+      }
+      if (data[i + 1] != '[') {
+        i += 2;
+        continue;
+      }
+      std::size_t j = i + 2;
+      while (j < data.size() && !(data[j] >= 0x40 && data[j] <= 0x7e)) ++j;
+      if (j >= data.size()) {
+        pending_ = data.substr(i);
+        return;
+      }
+      const std::string params = data.substr(i + 2, j - i - 2);
+      const char final = data[j];
+      if (final == 'H') {
+        int r = 1, col = 1;
+        if (std::sscanf(params.c_str(), "%d;%d", &r, &col) < 1) r = 1;
+        row_ = std::max(0, std::min(rows_ - 1, r - 1));
+        col_ = std::max(0, std::min(cols_ - 1, col - 1));
+      } else if (final == 'J' && params == "2") {
+        for (auto& line : cells_) std::fill(line.begin(), line.end(), " ");
+      }
+      i = j + 1;
+      continue;
+    }
+    if (c == '\r') {
+      col_ = 0;
+      ++i;
+      continue;
+    }
+    if (c == '\n') {
+      if (row_ < rows_ - 1) ++row_;
+      ++i;
+      continue;
+    }
+    if (c < 0x20) {
+      ++i;
+      continue;
+    }
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+    if (i + len > data.size()) {
+      pending_ = data.substr(i);
+      return;
+    }
+    put(data.substr(i, len));
+    i += len;
+  }
+}
+
+bool PtySession::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (screen().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    pump(50);
+  }
+}
+
+std::string PtySession::row(int r) const {
+  std::string out;
+  for (const std::string& c : cells_[static_cast<std::size_t>(r - 1)]) out += c;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::string PtySession::screen() const {
+  std::string out;
+  for (int r = 1; r <= rows_; ++r) out += row(r) + "\n";
+  return out;
+}
+
+int PtySession::wait_exit(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    pump(20);
+    int status = 0;
+    if (::waitpid(child_, &status, WNOHANG) == child_) {
+      exited_ = true;
+      pump(0);
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return status_;
+    }
+  }
+  return -1;
+}
+
+}  // namespace rentora::testing
