@@ -52,13 +52,15 @@ TEST(EndToEnd, CatsetupStoresTheCompanyHeadingTypedAtIt) {
   ASSERT_TRUE(p.wait_for("edit LEDGER CODES only (Y/N)?")) << p.screen();
   p.type("n\r");
   ASSERT_TRUE(p.wait_for("ENTER COMPANY NAME UNDER ASTERICKS:")) << p.screen();
-  p.type("ACME RENTALS\r1 MAIN ST\rTOWN ST 12345\r(555) 555-1234\r");
+  // Typed UTF-8 reaches the file as the PC character; arrow keys and a
+  // mistyped letter taken back with Backspace leave no trace.
+  p.type("ACME RENTALS CAF\u00C9\x1b[Ax\x7f\r1 MAIN ST\rTOWN ST 12345\r(555) 555-1234\r");
   ASSERT_TRUE(p.wait_for("Do you wish to enter LEDGER CODES (Y/N)?")) << p.screen();
   p.type("N\r");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   const std::string b = file_of(dir, "CATSETUP.DAT");
   ASSERT_EQ(b.size(), 451u);
-  EXPECT_EQ(b.substr(0, 30), "ACME RENTALS" + std::string(18, ' '));
+  EXPECT_EQ(b.substr(0, 30), "ACME RENTALS CAF\x90" + std::string(13, ' '));
   EXPECT_EQ(b.substr(74, 14), "(555) 555-1234");
   EXPECT_EQ(b[448], 25);
 }
