@@ -46,8 +46,10 @@ Typed usual() {
 // whether it is the owner's only property.
 void type_items(TestOffice& o, const Typed& t, int from = 2, int to = 19) {
   for (int k = from; k <= to; ++k) {
-    o.keys.line(t[static_cast<std::size_t>(k)]);
-    if (k == 12 && !t[12].empty()) o.keys.line("Y");
+    const std::string& typed = t[static_cast<std::size_t>(k)];
+    o.keys.line(typed);
+    const bool owner_named = typed.substr(typed.rfind('\r') + 1) != "";
+    if (k == 12 && owner_named) o.keys.line("Y");
   }
 }
 
@@ -65,7 +67,9 @@ std::string guide(int spaces, int stars) {
          std::string(static_cast<std::size_t>(stars), '*');
 }
 
-std::string field(const Record& r, Field f) { return r.text(f); }
+std::string field(const Record& r, Field f) {
+  return r.text(f);
+}
 
 std::string padded(const std::string& s, std::size_t width) {
   return s + std::string(width - s.size(), ' ');
@@ -139,8 +143,8 @@ TEST(NewPropertySetup, OccupiedNoticeShowsTheTenantInBarAndNormalRows) {
   EXPECT_EQ(o.row(1), "1 ENTER PROPERTY NUMBER OR `ENTER' TO EXIT? 7");
   EXPECT_EQ(o.row(2), "");
   EXPECT_EQ(o.row(3), notice.substr(0, notice.size() - 1));
-  EXPECT_EQ(o.colours(3), std::string(notice.size() + 20, 'b') +
-                              std::string(80 - notice.size() - 20, 'n'));
+  EXPECT_EQ(o.colours(3),
+            std::string(notice.size() + 20, 'b') + std::string(80 - notice.size() - 20, 'n'));
   EXPECT_EQ(o.row(4), "");
   EXPECT_EQ(o.row(5), "        TENANT NAME: MARY JONES");
   EXPECT_EQ(o.row(6), "        ADDRESS    : 77 BIRCH RD");
@@ -302,12 +306,12 @@ TEST(NewPropertySetup, StoresTheWholeTenantRecordFieldByField) {
   expected += padded("JOHN DOE", 25);
   expected += padded("12 ELM ST", 25);
   expected += padded("SPRINGFIELD IL 62701", 25);
-  expected += std::string("\x03\x00 ", 3);                       // PropertyNumber 3
+  expected += std::string("\x03\x00 ", 3);  // PropertyNumber 3
   expected += padded("555-123-4567", 12);
   expected += padded("555-987-6543", 12);
   expected += "06-30-27";
-  expected += std::string("\x00\x00\x00\x00   ", 7);             // CurrentBalance as read: 0
-  expected += std::string("\x00\x00\x61\x89   ", 7);             // MonthlyRent 450
+  expected += std::string(7, '\0');                   // CurrentBalance as read
+  expected += std::string("\x00\x00\x61\x89   ", 7);  // MonthlyRent 450
   expected += "01";
   expected += padded("500", 4);
   expected += "123-45-6789";
@@ -318,9 +322,9 @@ TEST(NewPropertySetup, StoresTheWholeTenantRecordFieldByField) {
   expected += padded("10%", 5);
   expected += padded("50%", 5);
   expected += "555-222-3333";
-  expected += std::string("\x00\x00\x00\x00 ", 5);               // LastLedgerRecord as read: 0
+  expected += std::string(5, '\0');  // LastLedgerRecord as read
   expected += padded("QUIET STREET", 50);
-  expected += std::string(16, '\0');                             // unused tail as read
+  expected += std::string(16, '\0');  // unused tail as read
   ASSERT_EQ(expected.size(), 320u);
   EXPECT_EQ(std::string(all.begin() + 640, all.end()), expected);
 }
@@ -390,7 +394,7 @@ TEST(NewPropertySetup, ItemRulesAsATableOfCases) {
       {15, "987-65-43210\rX", "X"},
       {16, "12.5%", "12.5%"},
       {16, "12.50%\r5", "5"},
-      {17, "100.0\r7%", "7%"},
+      {17, "100.00\r7%", "7%"},
       {18, "555/222/3333", "555-222-3333"},
       {18, "555-222-33334\rX", "X"},
       {19, c50, c50},
@@ -402,12 +406,26 @@ TEST(NewPropertySetup, ItemRulesAsATableOfCases) {
     Typed t = usual();
     t[static_cast<std::size_t>(c.item)] = c.typed;
     ASSERT_TRUE(set_up(o, "3", t));
-    static constexpr std::array<Field, 20> kFields = {
-        Field{},           Field{},           tenant::TenantName,     tenant::TenantAddress,
-        tenant::TenantCityStZip, tenant::HomePhone, tenant::WorkPhone, tenant::LeaseExpiration,
-        tenant::MonthlyRent, tenant::RentDueDay, tenant::Deposit,  tenant::TenantSSN,
-        tenant::OwnerName, tenant::OwnerAddress, tenant::OwnerCityStZip, tenant::OwnerSSN,
-        tenant::MgmtFee,   tenant::RentComm,  tenant::OwnerPhone,     tenant::Comment};
+    static constexpr std::array<Field, 20> kFields = {Field{},
+                                                      Field{},
+                                                      tenant::TenantName,
+                                                      tenant::TenantAddress,
+                                                      tenant::TenantCityStZip,
+                                                      tenant::HomePhone,
+                                                      tenant::WorkPhone,
+                                                      tenant::LeaseExpiration,
+                                                      tenant::MonthlyRent,
+                                                      tenant::RentDueDay,
+                                                      tenant::Deposit,
+                                                      tenant::TenantSSN,
+                                                      tenant::OwnerName,
+                                                      tenant::OwnerAddress,
+                                                      tenant::OwnerCityStZip,
+                                                      tenant::OwnerSSN,
+                                                      tenant::MgmtFee,
+                                                      tenant::RentComm,
+                                                      tenant::OwnerPhone,
+                                                      tenant::Comment};
     const Field f = kFields[static_cast<std::size_t>(c.item)];
     EXPECT_EQ(field(o.tenant(3), f), padded(c.stored, f.width));
   }
@@ -494,8 +512,7 @@ TEST(NewPropertySetup, OwnerMatchSkipsThePropertyBeingSetUp) {
   type_items(o, usual(), 2, 11);
   o.keys.line("SMITH").line("n");
   EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
-  EXPECT_TRUE(o.display.saw("SMITH    IS ALSO OWNER OF 80 HIGH ST P# 8") ||
-              o.display.saw("SMITH IS ALSO OWNER OF 80 HIGH ST P# 8"));
+  EXPECT_EQ(o.row(6), "SMITH IS ALSO OWNER OF 80 HIGH ST P# 8");
 }
 
 TEST(NewPropertySetup, CopiedOwnerDataIsStoredAndTheRecordKeepsItsOwnLedger) {
@@ -562,15 +579,21 @@ TEST(NewPropertySetup, NoToTheCopyEntersTheOwnerByHand) {
 }
 
 TEST(NewPropertySetup, EmptyOwnerNameSkipsTheMatch) {
-  TestOffice o;
-  owners(o);
-  o.keys.line("4");
-  type_items(o, usual(), 2, 11);
-  o.keys.line("");
-  EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
-  EXPECT_EQ(o.row(2), "12 ENTER OWNER NAME >");
-  EXPECT_EQ(o.row(3), guide(25, 25));
-  EXPECT_EQ(o.row(4), "13 ENTER OWNER ADDRESS >");
+  for (const std::string name : {"", "   "}) {
+    SCOPED_TRACE("\"" + name + "\"");
+    TestOffice o;
+    owners(o);
+    TenantFields erased;  // a blank owner name that spaces must not match
+    erased.TenantName = "EMPTY";
+    o.build.tenant(1, erased);
+    o.keys.line("4");
+    type_items(o, usual(), 2, 11);
+    o.keys.line(name);
+    EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
+    EXPECT_EQ(o.row(2), "12 ENTER OWNER NAME >");
+    EXPECT_EQ(o.row(3), guide(25, 25));
+    EXPECT_EQ(o.row(4), "13 ENTER OWNER ADDRESS >");
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -667,13 +690,13 @@ TEST(NewPropertySetup, CorrectionPromptsAndGuides) {
     int stars;
     std::string prompt;
   };
-  for (const Case& c : std::vector<Case>{
-           {"2", 22, 25, "2 ENTER TENANT NAME >"},
-           {"10", 38, 4, "10 ENTER AMOUNT OF REQUIRED DEPOSIT >"},
-           {"12", 22, 25, "12 ENTER OWNER NAME >"},
-           {"16", 58, 5, "16 ENTER MONTHLY MANAGEMENT FEE (USE `%' IF PERCENTAGE) >"},
-           {"17", 53, 5, "17 ENTER RENTAL COMMISSION (USE `%' IF PERCENTAGE) >"},
-           {"19", 18, 50, "19 ENTER COMMENT:"}}) {
+  for (const Case& c :
+       std::vector<Case>{{"2", 22, 25, "2 ENTER TENANT NAME >"},
+                         {"10", 38, 4, "10 ENTER AMOUNT OF REQUIRED DEPOSIT >"},
+                         {"12", 22, 25, "12 ENTER OWNER NAME >"},
+                         {"16", 58, 5, "16 ENTER MONTHLY MANAGEMENT FEE (USE `%' IF PERCENTAGE) >"},
+                         {"17", 53, 5, "17 ENTER RENTAL COMMISSION (USE `%' IF PERCENTAGE) >"},
+                         {"19", 18, 50, "19 ENTER COMMENT:"}}) {
     SCOPED_TRACE(c.item);
     TestOffice o;
     to_correction(o);
@@ -686,7 +709,6 @@ TEST(NewPropertySetup, CorrectionPromptsAndGuides) {
 
 TEST(NewPropertySetup, CorrectedAnswersFollowTheItemRulesAndAreStored) {
   TestOffice o;
-  owners(o);
   to_correction(o);
   o.keys.line("7").line("1-5-90").line("01/05/90");
   o.keys.line("8").line("1,200").line("1200");
@@ -706,13 +728,28 @@ TEST(NewPropertySetup, CorrectedAnswersFollowTheItemRulesAndAreStored) {
 TEST(NewPropertySetup, CorrectedPropertyNumberRefusals) {
   TestOffice o;
   to_correction(o);
-  o.keys.line("1").line("26").line("0").line("-2");
+  o.keys.line("1");
   EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
-  EXPECT_TRUE(o.display.saw("1 ENTER PROPERTY NUMBER > 26"));
-  EXPECT_TRUE(o.display.saw("MAXIMUM IS  25"));
-  EXPECT_TRUE(o.display.saw("1 ENTER PROPERTY NUMBER > 0"));
   EXPECT_EQ(o.row(23), "");
   EXPECT_EQ(o.row(24), "1 ENTER PROPERTY NUMBER >");
+
+  struct Case {
+    std::string typed;
+    std::string row23;
+  };
+  for (const Case& c : std::vector<Case>{{"26", "MAXIMUM IS  25"},
+                                         {"0", "1 ENTER PROPERTY NUMBER > 0"},
+                                         {"", "1 ENTER PROPERTY NUMBER >"},
+                                         {"0.4", "1 ENTER PROPERTY NUMBER > 0.4"},
+                                         {"-2", "1 ENTER PROPERTY NUMBER > -2"}}) {
+    SCOPED_TRACE(c.typed);
+    TestOffice p;
+    to_correction(p);
+    p.keys.line("1").line(c.typed);
+    EXPECT_FALSE(p.run([&] { new_property_setup(p.s); }));
+    EXPECT_EQ(p.row(23), c.row23);
+    EXPECT_EQ(p.row(24), "1 ENTER PROPERTY NUMBER >");
+  }
 }
 
 TEST(NewPropertySetup, CorrectedPropertyNumberStoresThatRecordWithItsOwnLedger) {
@@ -734,28 +771,29 @@ TEST(NewPropertySetup, CorrectedPropertyNumberStoresThatRecordWithItsOwnLedger) 
 }
 
 // Correcting the property number to one that already has a tenant shows the
-// occupied notice; "Q" keeps the number the entry had.
-TEST(NewPropertySetup, CorrectionToAnOccupiedNumberShowsTheNoticeAndQuitKeepsTheOldNumber) {
+// occupied notice, as for a number typed at the start.
+TEST(NewPropertySetup, CorrectionToAnOccupiedNumberShowsTheNotice) {
   TestOffice o;
   o.build.tenant(7, occupant("MARY JONES"));
-  const Record before = o.tenant(7);
   to_correction(o);
   o.keys.line("1").line("7");
   EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
+  EXPECT_EQ(o.row(1), "");
   EXPECT_EQ(o.row(2), "NOTICE: THERE IS ALREADY A TENANT NAME ENTERED FOR P# 7");
+  EXPECT_EQ(o.colours(2).substr(0, 76), std::string(76, 'b'));
   EXPECT_EQ(o.row(4), "        TENANT NAME: MARY JONES");
+  EXPECT_EQ(o.row(8), "TO MAKE THIS PROPERTY `EMPTY' OR `VACANT', USE THE TENANT LEDGER SELECTION");
   EXPECT_EQ(o.row(9), "TYPE `Q' TO QUIT OR PRESS `ENTER' TO CONTINUE NEW PROPERTY SETUP?");
+}
 
-  o.keys.line("Q");
-  EXPECT_FALSE(o.run([&] {}));
-  TestOffice p;
-  p.build.tenant(7, occupant("MARY JONES"));
-  to_correction(p);
-  p.keys.line("1").line("7").line("q");
-  EXPECT_FALSE(p.run([&] { new_property_setup(p.s); }));
-  EXPECT_EQ(p.row(1), "1  PROPERTY NUMBER:  3");
-  p.keys.line("").line("N");
-  ASSERT_TRUE(p.run([&] { new_property_setup(p.s); }) || true);
+TEST(NewPropertySetup, QuitAtTheCorrectionNoticeKeepsTheFormerNumber) {
+  TestOffice o;
+  o.build.tenant(7, occupant("MARY JONES"));
+  to_correction(o);
+  o.keys.line("1").line("7").line("q");
+  EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
+  EXPECT_EQ(o.row(1), "1  PROPERTY NUMBER:  3");
+  EXPECT_EQ(o.row(21), "ENTER NUMBER TO BE CORRECTED OR `ENTER' TO EXIT >");
 }
 
 TEST(NewPropertySetup, QuitAtTheCorrectionNoticeStoresUnderTheFormerNumber) {
@@ -846,38 +884,40 @@ TEST(NewPropertySetup, DamagedPropertyNumberIsStoredAsTheRecordNumber) {
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT").size(), 4u * 320);
 }
 
-TEST(NewPropertySetup, EnterAnotherStartsAgainWithAClearedScreen) {
+TEST(NewPropertySetup, EnterAnotherQuestionIsAskedOnAClearedScreen) {
   TestOffice o;
   o.keys.line("3");
   type_items(o, usual());
-  o.keys.line("Y");
+  o.keys.line("");
   EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
   EXPECT_EQ(o.row(1), "TENANT INFORMATION ENTERED - ENTER ANOTHER (Y/N)?");
   EXPECT_EQ(o.row(2), "");
+}
 
-  o.keys.line("y");
-  EXPECT_FALSE(o.run([&] {}));
-  TestOffice p;
-  p.keys.line("3");
-  type_items(p, usual());
-  p.keys.line("").line("y").line("4");
-  EXPECT_FALSE(p.run([&] { new_property_setup(p.s); }));
-  EXPECT_EQ(p.row(1), "1 ENTER PROPERTY NUMBER OR `ENTER' TO EXIT? 4");
-  EXPECT_EQ(p.row(2), guide(22, 25));
+TEST(NewPropertySetup, YesToEnterAnotherAsksTheNextPropertyNumberOnAClearedScreen) {
+  TestOffice o;
+  o.keys.line("3");
+  type_items(o, usual());
+  o.keys.line("").line("y").line("4");
+  EXPECT_FALSE(o.run([&] { new_property_setup(o.s); }));
+  EXPECT_EQ(o.row(1), "1 ENTER PROPERTY NUMBER OR `ENTER' TO EXIT? 4");
+  EXPECT_EQ(o.row(2), guide(22, 25));
+  EXPECT_EQ(o.row(3), "2 ENTER TENANT NAME >");
+}
+
+TEST(NewPropertySetup, SeveralPropertiesInOneVisit) {
+  TestOffice o;
   Typed second = usual();
   second[2] = "SECOND TENANT";
-  type_items(p, second);
-  p.keys.line("").line("N");
-  TestOffice q;
-  q.keys.line("3");
-  type_items(q, usual());
-  q.keys.line("").line("y").line("4");
-  type_items(q, second);
-  q.keys.line("").line("N");
-  ASSERT_TRUE(q.run([&] { new_property_setup(q.s); }));
-  EXPECT_EQ(field(q.tenant(3), tenant::TenantName), padded("JOHN DOE", 25));
-  EXPECT_EQ(field(q.tenant(4), tenant::TenantName), padded("SECOND TENANT", 25));
-  EXPECT_FALSE(q.s.files.is_open(Channel::Name));
+  o.keys.line("3");
+  type_items(o, usual());
+  o.keys.line("").line("Y").line("4");
+  type_items(o, second);
+  o.keys.line("").line("N");
+  ASSERT_TRUE(o.run([&] { new_property_setup(o.s); }));
+  EXPECT_EQ(field(o.tenant(3), tenant::TenantName), padded("JOHN DOE", 25));
+  EXPECT_EQ(field(o.tenant(4), tenant::TenantName), padded("SECOND TENANT", 25));
+  EXPECT_FALSE(o.s.files.is_open(Channel::Name));
 }
 
 }  // namespace
