@@ -1,10 +1,160 @@
 #include "rentormn/rnreport/sorted_run.h"
 
+#include <string>
+
+#include "common/layouts.h"
+#include "common/number_format.h"
+#include "common/text.h"
 #include "rentormn/frame/session.h"
+#include "rentormn/rnreport/listing_support.h"
+#include "rentormn/rnreport/sort_table.h"
+#include "rentormn/rnreport/statement.h"
+#include "rentormn/rnreport/surname_key.h"
+#include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/subfilesu/company_heading.h"
+#include "rentormn/subfilesu/printing_interrupt.h"
+#include "rentormn/subfilesu/report_date.h"
 
 namespace rentora {
+namespace {
 
-// Not available yet.
-void sorted_run(Session&) {}
+constexpr int kByAddress = 2;
+constexpr int kByTenantName = 3;
+constexpr int kByOwnerName = 4;
+constexpr int kStatementRun = 3;  // ReportChoice of the tenant statements
+
+// The SortKey of the TenantRecord in the name buffer, or nothing (an empty
+// key, a free slot) when the record is left out of the run.
+std::string sort_key(Session& s, int sort_type) {
+  const Record& t = s.name();
+  const ReportState& r = s.report;
+  if (sort_type == kByAddress) {
+    const std::string key = text::left(t.text(tenant::TenantAddress), 10);
+    if (text::less(key, text::left(r.RangeStart, 10)) ||
+        text::less(text::left(r.RangeEnd, 10), key)) {
+      return {};
+    }
+    return key;
+  }
+  const std::string name =
+      t.text(sort_type == kByOwnerName ? tenant::OwnerName : tenant::TenantName);
+  if (sort_type == kByOwnerName && text::is_blank(name)) return {};
+  std::string key;
+  {
+    // The surname key belongs to the shared-routine group.
+    ErrorTraps::SharedRoutine group(s.traps);
+    key = surname_key(name);
+  }
+  if (text::less(key, r.RangeStart) || text::less(r.RangeEnd, key)) return {};
+  return key;
+}
+
+// Fills the table: every record that the run selects takes the next slot,
+// which keeps its key and record number when the record lies in the range.
+void select_properties(Session& s, SortTable& table) {
+  const ReportState& r = s.report;
+  int slot = 0;
+  for (int record = 1; record <= table.slots(); ++record) {
+    s.files.read(Channel::Name, record);
+    const Record& t = s.name();
+    if (is_free_record_name(t.text(tenant::TenantName))) continue;
+    if (r.ReportChoice == kStatementRun && r.options.BalanceFilter == "O" &&
+        t.number(tenant::CurrentBalance) == 0) {
+      continue;
+    }
+    ++slot;
+    std::string key = sort_key(s, r.SortType);
+    if (key.empty()) continue;
+    const auto at = static_cast<std::size_t>(slot);
+    table.keys[at] = std::move(key);
+    // The record number is the property number of every set-up property; a
+    // damaged PropertyNumber must not send the run to another record.
+    table.numbers[at] = record;
+  }
+}
+
+const char* sorting_notice(int sort_type) {
+  switch (sort_type) {
+    case kByAddress:
+      return "SORTING BY PROPERTY ADDRESS - PLEASE WAIT";
+    case kByTenantName:
+      return "SORTING BY TENANT NAME - PLEASE WAIT";
+    default:
+      return "SORTING BY OWNER NAME - PLEASE WAIT";
+  }
+}
+
+const char* listing_title(int sort_type) {
+  switch (sort_type) {
+    case kByAddress:
+      return "********** TENANTS LISTED BY ADDRESS **********";
+    case kByTenantName:
+      return "********** TENANTS LISTED BY TENANT NAME **********";
+    default:
+      return "********** TENANTS LISTED BY OWNER NAME **********";
+  }
+}
+
+}  // namespace
+
+void sorted_run(Session& s) {
+  ReportState& r = s.report;
+  if (r.SortType < kByAddress || r.SortType > kByOwnerName) return;
+  Printer& p = s.printer;
+  const bool statements = r.ReportChoice == kStatementRun;
+  open_report_file(s, Channel::Name);
+
+  SortTable table(s.settings.MaxPropertyNumber);
+  s.con.clear();
+  s.con.print_line(sorting_notice(r.SortType));
+  s.con.show();  // the notice stands while the records are read and sorted
+  r.ListedCount = 0;
+  r.TotalBalanceDue = 0;
+  select_properties(s, table);
+  sort_slots(table);
+
+  show_printing_notice(s);
+  if (!statements) {
+    report_date_line(s);
+    company_heading(s);
+    p.at_column(17);
+    p.print_line(listing_title(r.SortType));
+    p.print(std::string(80, '-'));
+    p.newline();
+    r.PageLineCount += 3;
+  }
+
+  for (int slot = 1; slot <= table.slots(); ++slot) {
+    const auto at = static_cast<std::size_t>(slot);
+    if (table.keys[at].empty()) continue;
+    s.files.read(Channel::Name, table.numbers[at]);
+    printing_interrupt_check(s);
+    if (printing_interrupted(s)) {
+      r.RangeStart.clear();
+      return;
+    }
+    if (statements) {
+      print_single_statement(s);
+    } else {
+      print_listing_entry(s);
+      if (r.PageLineCount >= 56) {
+        p.blank_lines(6);
+        r.PageLineCount = 0;
+      }
+    }
+    table.keys[at].clear();
+    table.numbers[at] = 0;
+  }
+
+  p.newline();
+  p.print_line("TENANTS LISTED: " + list_number(static_cast<float>(r.ListedCount)));
+  r.ListedCount = 0;
+  if (statements) {
+    p.print_line("TOTAL BALANCE DUE: " + format_using(kMoneyFormat2, r.TotalBalanceDue));
+    r.TotalBalanceDue = 0;
+  }
+  p.form_feed();
+  r.RangeStart.clear();
+}
 
 }  // namespace rentora

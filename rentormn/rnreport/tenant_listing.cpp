@@ -1,10 +1,75 @@
 #include "rentormn/rnreport/tenant_listing.h"
 
+#include <string>
+
+#include "common/layouts.h"
+#include "common/number_format.h"
 #include "rentormn/frame/session.h"
+#include "rentormn/rnreport/listing_support.h"
+#include "rentormn/rnreport/sort_type_menu.h"
+#include "rentormn/rnreport/sorted_run.h"
+#include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/subfilesu/company_heading.h"
+#include "rentormn/subfilesu/printing_interrupt.h"
+#include "rentormn/subfilesu/range_entry.h"
+#include "rentormn/subfilesu/report_date.h"
 
 namespace rentora {
 
-// Not available yet.
-void tenant_listing(Session& s) { s.con.bell(); }
+void tenant_listing(Session& s) {
+  ReportState& r = s.report;
+  sort_type_menu(s);
+  switch (r.SortType) {
+    case 1:
+      report_date_entry(s);
+      listing_by_property_number(s);
+      return;
+    case 2:
+    case 3:
+    case 4:
+      report_date_entry(s);
+      address_or_name_range_entry(s, r.SortType);
+      r.ReportChoice = 2;
+      sorted_run(s);
+      return;
+    default:  // 5: back to the main menu
+      s.files.close_all();
+      throw ToMainMenu{};
+  }
+}
+
+void listing_by_property_number(Session& s) {
+  ReportState& r = s.report;
+  Printer& p = s.printer;
+  open_report_file(s, Channel::Name);
+
+  property_range_entry(s);
+  report_date_line(s);
+  company_heading(s);
+  show_printing_notice(s);
+  p.at_column(15);
+  p.print_line("********** TENANT LISTING BY PROPERTY NUMBER **********");
+  p.print(std::string(80, '-'));
+  p.newline();
+  r.PageLineCount += 3;
+
+  for (int property = r.StartPropertyNumber; property <= r.EndPropertyNumber; ++property) {
+    s.files.read(Channel::Name, property);
+    printing_interrupt_check(s);
+    if (printing_interrupted(s)) return;
+    // Free records and records never written hold no tenant to list.
+    if (is_free_record_name(s.name().text(tenant::TenantName))) continue;
+    print_listing_entry(s);
+    if (r.PageLineCount >= 56) {
+      p.blank_lines(6);
+      r.PageLineCount = 0;
+    }
+  }
+
+  p.blank_lines(2);
+  p.print_line("TENANTS LISTED: " + list_number(static_cast<float>(r.ListedCount)));
+  r.ListedCount = 0;
+  p.form_feed();
+}
 
 }  // namespace rentora

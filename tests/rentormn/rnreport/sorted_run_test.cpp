@@ -1,0 +1,266 @@
+#include "rentormn/rnreport/sorted_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/layouts.h"
+#include "rentormn/rnreport/sort_table.h"
+#include "rentormn/rnreport/tenant_listing.h"
+#include "support/harness.h"
+
+namespace rentora {
+namespace {
+
+using testing::golden;
+using testing::TestOffice;
+
+// ---- the diminishing-gap sort ----------------------------------------------
+
+// The slot numbers in sorted order for keys given in slot order 1..n.
+std::vector<int> sorted_slots(const std::vector<std::string>& keys) {
+  SortTable table(static_cast<int>(keys.size()));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    table.keys[i + 1] = keys[i];
+    table.numbers[i + 1] = static_cast<int>(i + 1);
+  }
+  sort_slots(table);
+  return std::vector<int>(table.numbers.begin() + 1, table.numbers.end());
+}
+
+struct SortCase {
+  std::vector<std::string> keys;
+  std::vector<int> order;
+};
+
+TEST(SortSlots, OrdersKeysAndLeavesEqualKeysWhereTheExchangesPutThem) {
+  const std::vector<SortCase> cases = {
+      // Traced by hand. Gap 2: slot 3 (A) below slot 1 (B) -> 3 2 1 4 5; slot 5
+      // (A) below slot 3 (B) -> 3 2 5 4 1, and not below slot 1 (equal A). Gap 1:
+      // only slot 5 (B) below slot 4 (C) -> 3 2 5 1 4. The three A's come out
+      // as 3, 2, 5, not in slot order.
+      {{"B", "A", "A", "C", "A"}, {3, 2, 5, 1, 4}},
+      // Gap 2 moves slot 4 ahead of slot 2; gap 1 never exchanges equal keys.
+      {{"A", "B", "A", "A", "B"}, {1, 4, 3, 2, 5}},
+      // Free slots (empty keys) gather at the front.
+      {{"SMITH ", "", "ADAMS ", ""}, {2, 4, 3, 1}},
+      // The "+" sorts between the space and the letters.
+      {{"SMITHSON ", "SMITH+JOHN               ", "SMITH "}, {3, 2, 1}},
+      {{"X"}, {1}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sorted_slots(c.keys), c.order) << ::testing::PrintToString(c.keys);
+  }
+}
+
+// ---- sorted listings ----------------------------------------------------------
+
+TenantFields tenant(const std::string& name, const std::string& address = "", float rent = 0) {
+  TenantFields t;
+  t.TenantName = name;
+  t.TenantAddress = address;
+  t.MonthlyRent = rent;
+  return t;
+}
+
+TEST(SortedRun, ListingByTenantNamePrintsEqualSurnamesInSortOrder) {
+  TestOffice o(5);
+  o.build.tenant(1, tenant("JOHN BROWN", "10 ASH ST", 500));
+  o.build.tenant(2, tenant("MARY ADAMS", "20 BIRCH ST", 510));
+  o.build.tenant(3, tenant("PAUL ADAMS", "30 CEDAR ST", 520));
+  o.build.tenant(4, tenant("ERIC CLARK", "40 DOGWOOD ST", 530));
+  o.build.tenant(5, tenant("ANNA ADAMS", "50 ELM ST", 540));
+  o.keys.type("3\r\r\r");  // tenant name; today; whole range
+  EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
+  EXPECT_EQ(o.printer.bytes(), golden("listing_by_tenant_name.prn"));
+  EXPECT_TRUE(o.display.saw("SORTING BY TENANT NAME - PLEASE WAIT"));
+  EXPECT_EQ(o.row(1), "PRESS `Q' TO INTERRUPT PRINTING");
+  EXPECT_EQ(o.s.report.ReportChoice, 2);
+  EXPECT_EQ(o.s.report.ListedCount, 0);
+}
+
+// The property numbers of the listing entries, in printed order.
+std::vector<int> listed_properties(const std::string& printed) {
+  std::vector<int> numbers;
+  std::size_t at = 0;
+  while ((at = printed.find("OWNER:", at)) != std::string::npos) {
+    const std::size_t line = printed.rfind('\n', at) + 1;
+    numbers.push_back(std::stoi(printed.substr(line, 3)));
+    at += 6;
+  }
+  return numbers;
+}
+
+// Runs the listing of `sort_type` over the range typed as `start`/`end`.
+std::vector<int> sorted_listing(TestOffice& o, char sort_type, const std::string& start = "",
+                                const std::string& end = "") {
+  o.keys.key(sort_type).type("\r").line(start).line(end);
+  EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
+  return listed_properties(o.printed());
+}
+
+TEST(SortedRun, SurnameKeysOrderTheTenantsAndAnEmptyKeyIsLeftOut) {
+  TestOffice o(6);
+  o.build.tenant(1, tenant("JOHN SMITHSON"));
+  o.build.tenant(2, tenant("SMITH+JOHN"));
+  o.build.tenant(3, tenant("MARY SMITH"));
+  o.build.tenant(4, tenant("VACANT"));
+  o.build.tenant(5, tenant("JOHN +SMITH"));  // empty key: not printed
+  o.build.tenant(6, tenant("EMPTY"));
+  EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{3, 2, 1, 4}));
+  EXPECT_NE(o.printed().find("TENANTS LISTED:  4 "), std::string::npos);
+}
+
+TEST(SortedRun, NameRangeComparesWholeKeys) {
+  TestOffice o(4);
+  o.build.tenant(1, tenant("MARY SMITH"));  // key "SMITH ": greater than "SMITH"
+  o.build.tenant(2, tenant("JOE ADAMS"));
+  o.build.tenant(3, tenant("AL ROBERTS"));
+  o.build.tenant(4, tenant("VACANT"));
+  EXPECT_EQ(sorted_listing(o, '3', "B", "SMITH"), (std::vector<int>{3}));
+}
+
+TEST(SortedRun, DefaultNameRangeIncludesEveryCapitalLetterKey) {
+  TestOffice o(3);
+  o.build.tenant(1, tenant("ZEKE ZZYZX"));
+  o.build.tenant(2, tenant("AL ADAMS"));
+  o.build.tenant(3, tenant("VACANT"));
+  EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{2, 3, 1}));
+}
+
+TEST(SortedRun, AddressKeysAreTheFirstTenCharacters) {
+  TestOffice o(4);
+  o.build.tenant(1, tenant("A ONE", "1200 MAPLE ST"));
+  o.build.tenant(2, tenant("B TWO", "1100 OAK ST"));
+  o.build.tenant(3, tenant("C THREE", "1200 MAPLE AVE"));  // equal key with property 1
+  o.build.tenant(4, tenant("D FOUR", "1300 PINE ST"));
+  // Equal keys keep their slot order here; the range bound is cut to 10 characters too.
+  EXPECT_EQ(sorted_listing(o, '2', "1150", "1200 MAPLE XYZ"), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(o.display.saw("SORTING BY PROPERTY ADDRESS - PLEASE WAIT"));
+  EXPECT_NE(o.printed().find("********** TENANTS LISTED BY ADDRESS **********"), std::string::npos);
+}
+
+TEST(SortedRun, OwnerNameRunLeavesOutPropertiesWithoutAnOwner) {
+  TestOffice o(3);
+  TenantFields t = tenant("JOE ADAMS");
+  t.OwnerName = "ZOE OWEN";
+  o.build.tenant(1, t);
+  o.build.tenant(2, tenant("AL BAKER"));  // no owner name
+  t = tenant("VACANT");
+  t.OwnerName = "OLIVER KING";
+  o.build.tenant(3, t);
+  EXPECT_EQ(sorted_listing(o, '4'), (std::vector<int>{3, 1}));
+  EXPECT_NE(o.printed().find("********** TENANTS LISTED BY OWNER NAME **********"),
+            std::string::npos);
+}
+
+TEST(SortedRun, InterruptedWithQStopsAndClearsTheRange) {
+  TestOffice o(3);
+  for (int p = 1; p <= 3; ++p) o.build.tenant(p, tenant("TENANT T" + std::to_string(p)));
+  o.keys.type("3\r").line("A").line("");
+  o.keys.press_during_printing('q', 1).line("Q");
+  EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
+  const std::string out = o.printed();
+  EXPECT_EQ(listed_properties(out), (std::vector<int>{1}));
+  EXPECT_EQ(out.find("TENANTS LISTED:"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 2), "\f\n");
+  EXPECT_EQ(o.s.report.RangeStart, "");
+}
+
+TEST(SortedRun, ARecordWithADamagedPropertyNumberIsListedFromItsOwnRecord) {
+  TestOffice o(3);
+  o.build.tenant(1, tenant("AL ADAMS"));
+  o.build.tenant_record(Channel::Name, 2, 0, tenant("BO BAKER"));
+  o.build.tenant_record(Channel::Name, 3, 9, tenant("CY CLARK"));
+  EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{1, 0, 9}));
+  const std::string out = o.printed();
+  EXPECT_NE(out.find("BO BAKER"), std::string::npos);
+  EXPECT_NE(out.find("CY CLARK"), std::string::npos);
+  EXPECT_NE(out.find("TENANTS LISTED:  3 "), std::string::npos);
+}
+
+// ---- sorted statement runs ---------------------------------------------------
+
+// The property numbers after "P#" of the printed statements, in order.
+std::vector<int> statement_properties(const std::string& printed) {
+  std::vector<int> numbers;
+  for (auto at = printed.find("P# "); at != std::string::npos; at = printed.find("P# ", at + 1)) {
+    numbers.push_back(std::stoi(printed.substr(at + 3)));
+  }
+  return numbers;
+}
+
+// A statement run by tenant name as the statement menu prepares it: the
+// ledger file open, the short block, no template, no dates, no notice.
+void prepare_statement_run(TestOffice& o, const std::string& balance_filter) {
+  o.s.files.open(Channel::Name);
+  o.s.files.open(Channel::Ledger);
+  ReportState& r = o.s.report;
+  r.ReportChoice = 3;
+  r.SortType = 3;
+  r.ReportDate = "12-23-26";
+  r.RangeStart = "";
+  r.RangeEnd = "zzzzz";
+  r.StatementLineNumber = 1;
+  r.options.CollectionTemplateFlag = "N";
+  r.options.SuppressFlag = "S";
+  r.options.BalanceFilter = balance_filter;
+}
+
+void statement_fixture(TestOffice& o) {
+  o.build.property(1, tenant("JOHN BROWN"), {LineFields{-100, "STARTING BALANCE", "00-00-00", ""}});
+  o.build.property(2, tenant("ANNA ADAMS"), {LineFields{0, "STARTING BALANCE", "00-00-00", ""}});
+  o.build.property(3, tenant("PAUL ADAMS"), {LineFields{-50, "STARTING BALANCE", "00-00-00", ""}});
+  o.build.tenant(4, tenant("EMPTY"));
+}
+
+TEST(SortedRun, StatementRunPrintsInSortOrderWithTheTotalBalanceDue) {
+  TestOffice o(4);
+  statement_fixture(o);
+  prepare_statement_run(o, "A");
+  EXPECT_TRUE(o.run([&] { sorted_run(o.s); }));
+  const std::string out = o.printed();
+  // Keys BROWN, ADAMS, ADAMS in slots 1-3: the exchanges put property 3 first.
+  EXPECT_EQ(statement_properties(out), (std::vector<int>{3, 2, 1}));
+  // No listing heading: each statement prints its own.
+  EXPECT_EQ(out.find("TENANTS LISTED BY"), std::string::npos);
+  const std::string closing = "\nTENANTS LISTED:  3 \nTOTAL BALANCE DUE:    -$150.00\n\f\n";
+  ASSERT_GE(out.size(), closing.size());
+  EXPECT_EQ(out.substr(out.size() - closing.size()), closing);
+  EXPECT_EQ(o.s.report.TotalBalanceDue, 0);
+  EXPECT_EQ(o.s.report.ListedCount, 0);
+}
+
+TEST(SortedRun, OutstandingBalancesOnlyLeavesOutZeroBalances) {
+  TestOffice o(4);
+  statement_fixture(o);
+  prepare_statement_run(o, "O");
+  EXPECT_TRUE(o.run([&] { sorted_run(o.s); }));
+  const std::string out = o.printed();
+  EXPECT_EQ(statement_properties(out), (std::vector<int>{3, 1}));
+  EXPECT_NE(out.find("\nTENANTS LISTED:  2 \nTOTAL BALANCE DUE:    -$150.00\n\f\n"),
+            std::string::npos);
+}
+
+TEST(SortedRun, ListingRunsSelectAllBalancesWhateverTheStatementFilter) {
+  TestOffice o(4);
+  statement_fixture(o);
+  o.s.report.options.BalanceFilter = "O";
+  EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{3, 2, 1}));
+  EXPECT_EQ(o.printed().find("TOTAL BALANCE DUE"), std::string::npos);
+}
+
+TEST(SortedRun, OtherSortTypesReturnAtOnce) {
+  TestOffice o(2);
+  o.build.tenant(1, tenant("AL ADAMS"));
+  for (int type : {0, 1, 5}) {
+    o.s.report.SortType = type;
+    EXPECT_TRUE(o.run([&] { sorted_run(o.s); }));
+  }
+  EXPECT_TRUE(o.printer.bytes().empty());
+}
+
+}  // namespace
+}  // namespace rentora
