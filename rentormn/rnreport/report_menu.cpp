@@ -1,10 +1,99 @@
 #include "rentormn/rnreport/report_menu.h"
 
 #include "rentormn/frame/session.h"
+#include "rentormn/rnreport/account_summary.h"
+#include "rentormn/rnreport/statement.h"
+#include "rentormn/rnreport/tenant_listing.h"
 
 namespace rentora {
+namespace {
 
-// Not available yet: the menu key only sounds the bell.
-void report_printing_menu(Session& s) { s.con.bell(); }
+void draw_report_menu(Session& s) {
+  static constexpr const char* kLines[7] = {
+      "1  Vacancy Report",   "2  Tenant Listing",  "3  Tenant Statements", "4  Summary Report",
+      "5  Past Due Notices", "6  Tenant Invoices", "7  Exit To Main Menu"};
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.print_line();
+  con.print_line();
+  con.print_line();
+  con.at_column(25);
+  con.bar();
+  con.print(" Report Printing Menu ");
+  con.normal();
+  con.newline();
+  con.print_line();
+  con.print_line();
+  for (const char* line : kLines) {
+    con.at_column(26);
+    con.print_line(line);
+  }
+  con.print_line();
+  con.print_line();
+}
+
+// Runs a report of this menu. When the error trap retries a failure inside
+// it, the report starts again from its beginning, its option prompts
+// included, with the files as this menu left them.
+template <class Report>
+void run_report(Session& s, Report report) {
+  bool first = true;
+  run_restartable(s.traps, [&] {
+    if (!first) {
+      s.files.close_all();
+      s.files.open(Channel::Name);
+    }
+    first = false;
+    report(s);
+  });
+}
+
+}  // namespace
+
+void report_printing_menu(Session& s) {
+  Console& con = s.con;
+  for (;;) {
+    draw_report_menu(s);
+    s.files.open(Channel::Name);
+    s.report.ReportChoice = 0;
+    s.report.ListedCount = 0;
+    s.report.PageLineCount = 0;
+    con.locate(16, 25);
+    con.bar();
+    con.print(" Select Report To Run ");
+    con.normal();
+    const int choice = key_value(con.key());
+    s.report.ReportChoice = choice;
+    switch (choice) {
+      case 2:
+        run_report(s, tenant_listing);
+        // Sort type 5 of the listing leaves for the main menu.
+        if (s.report.SortType == 5) {
+          s.files.close_all();
+          return;
+        }
+        break;
+      case 3:
+        run_report(s, tenant_statements);
+        break;
+      case 4:
+        run_report(s, account_summary_report);
+        s.files.close_all();
+        return;
+      case 7:
+        s.files.close_all();
+        return;
+      default:
+        // The vacancy report, past due notices and rent invoices are not
+        // part of this system yet; like any other key they only beep.
+        con.bell();
+        break;
+    }
+    s.files.close_all();
+    s.printer.end_job();
+  }
+}
 
 }  // namespace rentora

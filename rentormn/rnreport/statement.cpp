@@ -1,11 +1,339 @@
 #include "rentormn/rnreport/statement.h"
 
+#include <cmath>
+#include <string>
+
+#include "common/layouts.h"
+#include "common/number_format.h"
+#include "common/text.h"
 #include "rentormn/frame/session.h"
+#include "rentormn/ledger/ledger_append.h"
+#include "rentormn/rnreport/statement_dates.h"
+#include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/subfilesu/company_heading.h"
+#include "rentormn/subfilesu/report_date.h"
 
 namespace rentora {
+namespace {
 
-// Not available yet.
-void comment_lines_entry(Session&) {}
-void print_single_statement(Session&) {}
+constexpr std::size_t kCommentWidth = 60;
+
+// A message text counts as absent when it begins with "EMP".
+bool absent(const std::string& message) {
+  return text::starts_with(message, "EMP");
+}
+
+// The text a comment line takes for an answer, with "M1"/"M2" standing for
+// the shown messages. An absent message gives an empty line: its "EMP"
+// marker is never printed as a notice.
+std::string comment_answer(const std::string& typed, bool messages_shown, const Record& m) {
+  if (!messages_shown) return typed;
+  const std::string code = text::upper(typed);
+  if (code != "M1" && code != "M2") return typed;
+  const std::string message = m.text(code == "M1" ? message::Message1 : message::Message2);
+  return absent(message) ? std::string() : message;
+}
+
+// One comment line: repeated while longer than 60 characters.
+std::string comment_line(Session& s, const char* prompt, bool messages_shown) {
+  for (;;) {
+    const std::string typed = s.con.line(prompt);
+    if (typed.size() <= kCommentWidth) return comment_answer(typed, messages_shown, s.message());
+  }
+}
+
+TenantBlock block_kind(const Session& s) {
+  return s.report.options.SuppressFlag == "S" ? TenantBlock::Short : TenantBlock::Full;
+}
+
+// The report date and time and the property number: 5 counted lines.
+void date_and_property_lines(Session& s, int property) {
+  report_date_line(s);
+  s.printer.at_column(73);
+  s.printer.print_line("P#" + list_number(static_cast<float>(property)));
+}
+
+// The column header with its rule and the empty line after it: 3 counted lines.
+void column_header(Session& s) {
+  Printer& p = s.printer;
+  p.print("  #  DATE");
+  p.at_column(14);
+  p.print("TRANSACTION");
+  p.at_column(28);
+  p.print("DESCRIPTION");
+  p.at_column(49);
+  p.print("REMARKS");
+  p.at_column(60);
+  p.print_line("RUNNING BAL");
+  p.print(std::string(80, '-'));
+  p.newline();
+}
+
+void statement_line(Session& s, const Record& line) {
+  Printer& p = s.printer;
+  const ReportState& r = s.report;
+  p.print(format_using(kMoneyFormat3, static_cast<float>(r.StatementLineNumber)));
+  p.at_column(6);
+  p.print(line.text(ledger::TransactionDate));
+  p.at_column(16);
+  p.print(format_using(kMoneyFormat1, line.number(ledger::Amount)));
+  p.at_column(28);
+  p.print(line.text(ledger::Description));
+  p.at_column(49);
+  p.print(line.text(ledger::Remark));
+  p.at_column(62);
+  p.print_line(format_using(kMoneyFormat1, r.RunningBalance));
+}
+
+// The page handling after a printed ledger line; `last_record` when no
+// further ledger record follows.
+void page_break_test(Session& s, int property, bool last_record) {
+  ReportState& r = s.report;
+  Printer& p = s.printer;
+  if (r.PageLineCount < 42) return;
+  if (r.options.CollectionTemplateFlag == "Y" && last_record) {
+    // The balance, notice and template stand together on a new page.
+    p.blank_lines(3);
+    p.at_column(30);
+    p.print_line("(CONTINUED NEXT PAGE)");
+    r.PageLineCount += 4;
+    if (r.PageLineCount < 64) p.blank_lines(64 - r.PageLineCount);
+    r.PageLineCount = 1;
+    date_and_property_lines(s, property);
+    company_heading(s);
+    r.PageLineCount += print_tenant_block(s, block_kind(s));
+    p.blank_lines(2);
+    r.PageLineCount += 2;
+  }
+  if (r.PageLineCount == 54 && r.ReportChoice == 5) {
+    // Past due notices keep their own page length.
+    if (!last_record) {
+      p.blank_lines(29);
+      r.PageLineCount = 23;
+    }
+    return;
+  }
+  if (r.PageLineCount < 54) return;
+  p.blank_lines(2);
+  p.at_column(30);
+  p.print_line("(CONTINUED ON NEXT PAGE)");
+  p.blank_lines(11);
+  p.at_column(30);
+  p.print_line("CONTINUED:");
+  p.blank_lines(2);
+  const TenantBlock kind = block_kind(s);
+  print_tenant_block(s, kind);  // a statement counts once in ListedCount
+  column_header(s);
+  p.blank_lines(1);
+  r.PageLineCount = kind == TenantBlock::Short ? 15 : 16;
+}
+
+// True when an amount printed with two decimals is above zero.
+bool shows_credit(float amount) {
+  return std::lround(static_cast<double>(amount) * 100.0) > 0;
+}
+
+void collection_template(Session& s) {
+  Printer& p = s.printer;
+  const auto& d = s.settings.LedgerCodeDescription;
+  const std::string A = "|$_________|";
+  const std::string B = "_________|______|";
+  const std::string U = "__________";
+  const std::string rule(80, '-');
+  auto code_line = [&](int k) {
+    p.print(std::to_string(k) + " " + d[static_cast<std::size_t>(k)]);
+    p.at_column(23);
+    p.print(U + A);
+  };
+  p.print("DESCRIPTION");
+  p.at_column(23);
+  p.print("COMMENT");
+  p.at_column(32);
+  p.print("CA_______CK_______MO_______");
+  p.at_column(75);
+  p.print_line("INT");
+  p.print(rule);
+  const char* dated[3] = {"DATE RECEIVED", "DATE DEPOSITED", "DATE POSTED"};
+  for (int k = 1; k <= 3; ++k) {
+    code_line(k);
+    p.print(dated[k - 1]);
+    p.at_column(63);
+    p.print_line(B);
+  }
+  code_line(4);
+  p.at_column(79);
+  p.print_line("|");
+  for (int k = 5; k <= 8; ++k) {
+    code_line(k);
+    p.print(std::string(34, '_'));
+    p.at_column(79);
+    p.print_line("|");
+  }
+  code_line(9);
+  p.print("LATE FEES FROM _________TO________");
+  p.at_column(79);
+  p.print_line("|");
+  p.print(rule);
+  p.print("TOTAL RECEIVED:");
+  p.at_column(33);
+  p.print(A + "REMARKS:");
+  p.at_column(79);
+  p.print_line("|");
+  p.print(rule);
+}
+
+}  // namespace
+
+void comment_lines_entry(Session& s) {
+  Console& con = s.con;
+  StatementOptions& o = s.report.options;
+  const Record& m = s.message();
+  const bool messages_shown =
+      s.report.ReportChoice == 0 &&
+      m.integer(message::MessagePropertyNumber) == s.name().integer(tenant::PropertyNumber);
+  if (messages_shown) {
+    auto shown = [](const std::string& message) {
+      return absent(message) ? std::string("(EMPTY)") : message;
+    };
+    con.print_line();
+    con.print_line("MESSAGE 1: " + shown(m.text(message::Message1)));
+    con.print_line("MESSAGE 2: " + shown(m.text(message::Message2)));
+    con.print_line();
+    con.print_line();
+    con.print_line();
+    con.print_line("ENTER ANY COMMENTS TO PRINT OR `M#' TO INSERT MESSAGE");
+  } else {
+    con.print_line("ENTER ANY COMMENTS TO PRINT");
+  }
+  con.at_column(11);
+  con.print_line(std::string(kCommentWidth, '*'));
+  o.CommentLine1 = comment_line(s, "LINE 1:   ", messages_shown);
+  if (o.CommentLine1.empty()) {
+    o.CommentLine2.clear();
+    return;
+  }
+  o.CommentLine2 = comment_line(s, "LINE 2:   ", messages_shown);
+}
+
+void load_messages_as_comments(Session& s) {
+  ErrorTraps::SharedRoutine group(s.traps);
+  StatementOptions& o = s.report.options;
+  o.CommentLine1.clear();
+  o.CommentLine2.clear();
+  if (!s.files.is_open(Channel::Messages)) s.files.open(Channel::Messages);
+  const int property = s.name().integer(tenant::PropertyNumber);
+  const long records = s.files.count(Channel::Messages);
+  const Record& m = s.message();
+  for (long r = 1; r <= records; ++r) {
+    s.files.read(Channel::Messages, r);
+    if (m.integer(message::MessagePropertyNumber) != property) continue;
+    const std::string m1 = m.text(message::Message1);
+    const std::string m2 = m.text(message::Message2);
+    if (absent(m1) && absent(m2)) continue;
+    o.CommentLine1 = absent(m1) ? "-" : m1;  // a lone second message still prints
+    o.CommentLine2 = absent(m2) ? "" : m2;
+    return;
+  }
+}
+
+void print_single_statement(Session& s) {
+  ReportState& r = s.report;
+  StatementOptions& o = r.options;
+  Printer& p = s.printer;
+  const Record& t = s.name();
+  const int property = t.integer(tenant::PropertyNumber);
+  const TenantBlock kind = block_kind(s);
+
+  date_and_property_lines(s, property);
+  r.PageLineCount += 1;
+  company_heading(s);
+  r.PageLineCount += print_tenant_block(s, kind);
+  r.ListedCount += 1;
+  column_header(s);
+  r.PageLineCount += 3;
+
+  // Every line counts in the running balance; the date range only hides lines.
+  const StatementDateRange range(o.StartDate, o.EndDate, s.clock().today().year);
+  const long first = first_ledger_record(property);
+  const long last = first + ledger_line_count(property, t.number(tenant::LastLedgerRecord)) - 1;
+  float last_printed_balance = 0;
+  for (long record = first; record <= last; ++record) {
+    s.files.read(Channel::Ledger, record);
+    const Record& line = s.ledger_line();
+    r.RunningBalance += line.number(ledger::Amount);
+    if (!range.shows(line.text(ledger::TransactionDate))) continue;
+    statement_line(s, line);
+    last_printed_balance = r.RunningBalance;
+    r.StatementLineNumber += 1;
+    r.PageLineCount += 1;
+    page_break_test(s, property, record == last);
+  }
+
+  o.StartDate = o.StartDateInput;
+  o.EndDate = o.EndDateInput;
+  r.StatementLineNumber = 1;
+  r.RunningBalance = 0;
+
+  // The balance line stays open unless it is a credit.
+  const float current_balance = t.number(tenant::CurrentBalance);
+  float balance = 0;
+  p.blank_lines(2);
+  if (!o.EndDate.empty()) {
+    balance = last_printed_balance;
+    p.at_column(23);
+    p.print("BALANCE AS OF " + o.EndDate + " >" + format_using(kMoneyFormat1, balance));
+  } else {
+    balance = current_balance;
+    p.at_column(30);
+    p.print("BALANCE DUE: " + format_using(kMoneyFormat1, balance));
+  }
+  if (shows_credit(balance)) {
+    p.print_line("  (CREDIT)");
+    r.PageLineCount += 1;
+  }
+  r.TotalBalanceDue += current_balance;
+
+  if (o.InsertMessagesFlag == "M") load_messages_as_comments(s);
+  if (!o.CommentLine1.empty()) {
+    p.newline();
+    p.newline();
+    p.print("**** NOTICE: " + o.CommentLine1);
+    p.at_column(14);
+    p.print_line(o.CommentLine2);
+    r.PageLineCount += 7;
+  } else {
+    r.PageLineCount += 3;
+  }
+
+  if (o.CollectionTemplateFlag == "Y") {
+    for (int count = r.PageLineCount; count <= 48; ++count) p.newline();
+    if (p.column() > 1) p.newline();  // the template starts on a line of its own
+    collection_template(s);
+    p.blank_lines(2);
+    r.PageLineCount = 0;
+  }
+
+  // From the ledger screen the page is ended there (a form feed without template).
+  if (r.ReportChoice != 3 && s.ledger.last_command_key == 'P') return;
+
+  if (o.CollectionTemplateFlag != "Y" && r.PageLineCount < 65) {
+    p.blank_lines(65 - r.PageLineCount);
+  }
+  r.PageLineCount = 0;
+  r.RunningBalance = 0;
+}
+
+void statement_options_after_notices(Session& s) {
+  StatementOptions& o = s.report.options;
+  o.CollectionTemplateFlag = "N";
+  o.SuppressFlag = "S";
+  o.StartDateInput.clear();
+  o.EndDateInput.clear();
+  o.StartDate.clear();
+  o.EndDate.clear();
+  o.InsertMessagesFlag.clear();
+  o.CommentLine1.clear();
+  o.CommentLine2.clear();
+}
 
 }  // namespace rentora

@@ -1,0 +1,181 @@
+#include "rentormn/rnreport/report_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/keyboard.h"
+#include "support/harness.h"
+
+namespace rentora {
+namespace {
+
+using testing::TestOffice;
+
+int count_of(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(ReportMenu, DrawsTheSevenReportsAndOpensTheTenantFile) {
+  TestOffice o;
+  o.s.report.ReportChoice = 4;
+  o.s.report.PageLineCount = 12;
+  EXPECT_FALSE(o.run([&] { report_printing_menu(o.s); }));
+  EXPECT_EQ(o.row(4), std::string(24, ' ') + " Report Printing Menu");
+  EXPECT_EQ(o.colours(4).substr(24, 22), std::string(22, 'b'));
+  EXPECT_EQ(o.colours(4).substr(46), std::string(34, 'n'));
+  const char* lines[] = {"1  Vacancy Report",   "2  Tenant Listing",   "3  Tenant Statements",
+                         "4  Summary Report",   "5  Past Due Notices", "6  Tenant Invoices",
+                         "7  Exit To Main Menu"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(o.row(7 + i), std::string(25, ' ') + lines[i]);
+  EXPECT_EQ(o.row(16), std::string(24, ' ') + " Select Report To Run");
+  EXPECT_EQ(o.colours(16).substr(24, 22), std::string(22, 'b'));
+  EXPECT_TRUE(o.s.files.is_open(Channel::Name));
+  EXPECT_EQ(o.s.report.ReportChoice, 0);
+  EXPECT_EQ(o.s.report.PageLineCount, 0);
+}
+
+TEST(ReportMenu, KeysWithoutAReportBeepAndTheMenuReturns) {
+  TestOffice o;
+  // 1, 5 and 6 lead to reports this system does not print yet.
+  o.keys.type("1568 0x\r7");
+  ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+  EXPECT_EQ(o.display.bells(), 8);
+  EXPECT_TRUE(o.printer.bytes().empty());
+  EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+}
+
+// ---- Statements from key 3 -------------------------------------------------
+
+TenantFields tenant(const char* name, const char* address) {
+  TenantFields t;
+  t.TenantName = name;
+  t.TenantAddress = address;
+  t.MonthlyRent = 400;
+  return t;
+}
+
+// A range run office: 1 owes 150, 2 is vacant, 3 empty, 4 never written,
+// 5 has a zero balance, 6 holds a record of another property number.
+void range_office(TestOffice& o) {
+  o.build.property(1, tenant("JOHN SMITH", "101 ELM"), {{-150, "RENT CHARGED", "12-01-26", ""}});
+  o.build.property(2, tenant("VACANT", "202 ELM"), {});
+  o.build.property(3, tenant("EMPTY", "303 ELM"), {});
+  o.build.property(5, tenant("ANN LEE", "505 ELM"), {{0, "STARTING BALANCE", "00-00-00", ""}});
+  o.build.tenant_record(Channel::Name, 6, 9, tenant("MOVED RECORD", "606 ELM"));
+}
+
+// Key 3, the option answers given, sort type 1, today's date, all properties.
+void statement_keys(TestOffice& o, const char* filter) {
+  o.keys.type("3");
+  o.keys.line("N").line("").line("").line("").line("").line("").line(filter);
+  o.keys.type("1");
+  o.keys.line("");           // report date
+  o.keys.line("").line("");  // first to last property
+}
+
+TEST(ReportMenuStatements, RangeRunPrintsSetUpPropertiesAndTheCount) {
+  struct Case {
+    const char* filter;
+    std::vector<std::string> printed;
+    const char* count;
+  };
+  const Case cases[] = {
+      {"", {"JOHN SMITH", "ANN LEE"}, "TENANTS LISTED:  2 "},
+      {"O", {"JOHN SMITH"}, "TENANTS LISTED:  1 "},
+      {"X", {"JOHN SMITH"}, "TENANTS LISTED:  1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    TestOffice o;
+    range_office(o);
+    statement_keys(o, c.filter);
+    o.keys.type("7");
+    ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+    const std::string out = o.printed();
+    EXPECT_EQ(count_of(out, "TENANT NAME:") + count_of(out, "OWNER:"),
+              static_cast<int>(c.printed.size()));
+    for (const std::string& name : c.printed) EXPECT_NE(out.find(name), std::string::npos);
+    for (const char* never : {"VACANT", "EMPTY", "MOVED RECORD"}) {
+      EXPECT_EQ(out.find(never), std::string::npos) << never;
+    }
+    // The count closes the run; no form feed follows it.
+    const std::string tail = std::string("\n\n") + c.count + "\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(o.s.report.ListedCount, 0);
+    EXPECT_TRUE(o.display.saw("PRESS `Q' TO INTERRUPT PRINTING"));
+  }
+}
+
+TEST(ReportMenuStatements, SortedRunPrintsInNameOrderWithTheTotalDue) {
+  TestOffice o;
+  o.build.property(1, tenant("JOHN SMITH", "101 ELM"), {{-150, "RENT CHARGED", "12-01-26", ""}});
+  o.build.property(5, tenant("ANN LEE", "505 ELM"), {{0, "STARTING BALANCE", "00-00-00", ""}});
+  o.keys.type("3");
+  o.keys.line("N").line("").line("").line("").line("").line("").line("");
+  o.keys.type("3");
+  o.keys.line("");           // report date
+  o.keys.line("").line("");  // all names
+  o.keys.type("7");
+  ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+  const std::string out = o.printed();
+  const auto lee = out.find("ANN LEE");
+  const auto smith = out.find("JOHN SMITH");
+  ASSERT_NE(lee, std::string::npos);
+  ASSERT_NE(smith, std::string::npos);
+  EXPECT_LT(lee, smith);
+  const std::string tail = "\nTENANTS LISTED:  2 \nTOTAL BALANCE DUE:    -$150.00\n\f\n";
+  ASSERT_GE(out.size(), tail.size());
+  EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST(ReportMenuStatements, QuittingAtTheInterruptEndsTheRunAtOnce) {
+  TestOffice o;
+  range_office(o);
+  statement_keys(o, "A");
+  o.keys.press_during_printing('q', 1);  // during the second property's check
+  o.keys.line("q");
+  o.keys.type("7");
+  ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+  const std::string out = o.printed();
+  EXPECT_NE(out.find("JOHN SMITH"), std::string::npos);
+  EXPECT_EQ(out.find("ANN LEE"), std::string::npos);
+  EXPECT_EQ(out.find("TENANTS LISTED"), std::string::npos);
+  EXPECT_EQ(out.back(), '\n');
+  EXPECT_EQ(out.substr(out.size() - 2), "\f\n");
+}
+
+TEST(ReportMenuStatements, SortTypeFiveReturnsToTheReportMenu) {
+  TestOffice o;
+  range_office(o);
+  o.keys.type("3");
+  o.keys.line("N").line("").line("").line("").line("").line("").line("");
+  o.keys.type("5");
+  o.keys.type("7");
+  ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+  EXPECT_TRUE(o.printer.bytes().empty());
+  EXPECT_TRUE(o.keys.empty());
+}
+
+TEST(ReportMenuStatements, PrinterRetryStartsTheReportAgainFromItsOptions) {
+  TestOffice o;
+  range_office(o);
+  statement_keys(o, "A");
+  o.keys.line("");  // ENTER at the printer question: the report starts again
+  statement_keys(o, "A");
+  o.keys.type("7");
+  // The first tenant block line fails once: the 13 sends before it are the
+  // shared date line and heading routines, whose failures their own trap
+  // retries in place.
+  o.printer.fail_at_send(14, error::kOutOfPaper);
+  ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+  EXPECT_TRUE(o.display.saw("PRINTER NOT READY...."));
+  EXPECT_EQ(count_of(o.printed(), "TENANTS LISTED:  2 "), 1);
+  EXPECT_TRUE(o.keys.empty());
+}
+
+}  // namespace
+}  // namespace rentora
