@@ -1,11 +1,217 @@
 #include "rentormn/ledger/ledger_screen.h"
 
+#include <string>
+
+#include "common/layouts.h"
+#include "common/number_format.h"
+#include "common/text.h"
 #include "rentormn/frame/session.h"
+#include "rentormn/ledger/ledger_append.h"
+#include "rentormn/ledger/ledger_messages.h"
+#include "rentormn/ledger/ledger_print.h"
+#include "rentormn/ledger/ledger_search.h"
+#include "rentormn/ledger/transactions.h"
 
 namespace rentora {
 
-// Not available yet.
-void show_ledger(Session&) {}
-void ledger_screen_top(Session&) {}
+namespace {
+
+// Prints `text` at column `col` of the current row.
+void at(Console& con, int col, std::string_view text) {
+  con.at_column(col);
+  con.print(text);
+}
+
+void draw_tenant_information(Session& s) {
+  Console& con = s.con;
+  const Record& t = s.name();
+  auto field = [&](Field f) { return t.text(f); };
+
+  con.locate(1, 1);
+  con.bar();
+  con.print("|------------- TENANT INFORMATION ---------------");
+  at(con, 50, "|----- OWNER INFORMATION -----");
+  at(con, 80, "|");
+  con.normal();
+
+  con.locate(2, 1);
+  con.print("|" + field(tenant::TenantName));
+  at(con, 28, "PHONE (H):" + field(tenant::HomePhone));
+  at(con, 50, "|" + field(tenant::OwnerName));
+  at(con, 80, "|");
+
+  con.locate(3, 1);
+  con.print("|" + field(tenant::TenantAddress));
+  at(con, 28, "PHONE (W):" + field(tenant::WorkPhone));
+  at(con, 50, "|" + field(tenant::OwnerAddress));
+  at(con, 80, "|");
+
+  con.locate(4, 1);
+  con.print("|" + field(tenant::TenantCityStZip));
+  at(con, 28, "LEASE EXP:" + field(tenant::LeaseExpiration));
+  at(con, 50, "|" + field(tenant::OwnerCityStZip));
+  at(con, 80, "|");
+
+  con.locate(5, 1);
+  con.print("|RENT:" + format_using(kMoneyFormat1, t.number(tenant::MonthlyRent)));
+  at(con, 28, "DEPOSIT  :$" + field(tenant::Deposit));
+  at(con, 50, "|MGMT FEE:" + field(tenant::MgmtFee));
+  at(con, 66, "R-COMM:" + field(tenant::RentComm));
+  at(con, 80, "|");
+
+  con.locate(6, 1);
+  con.print("|DUE :" + field(tenant::RentDueDay));
+  at(con, 15, "P#: " + list_number(static_cast<float>(s.ledger.P)));
+  at(con, 28, "SS#: " + field(tenant::TenantSSN));
+  at(con, 50, "|SS#:" + field(tenant::OwnerSSN) + "/" + field(tenant::OwnerPhone));
+  at(con, 80, "|");
+
+  con.locate(7, 1);
+  con.print("|COMMENT: " + field(tenant::Comment));
+  at(con, 80, "|");
+}
+
+void draw_column_headings(Console& con) {
+  con.locate(8, 1);
+  con.bar();
+  con.print(std::string(28, '-') + " TENANT PAYMENT HISTORY " + std::string(28, '-'));
+  con.locate(9, 1);
+  con.print("  #  DATE");
+  at(con, 14, "TRANSACTION");
+  at(con, 28, "DESCRIPTION");
+  at(con, 49, "REMARKS");
+  at(con, 60, "RUNNING BAL");
+  at(con, 80, " ");
+  con.normal();
+  con.locate(10, 1);
+  con.print(std::string(80, '-'));
+}
+
+// One ledger line: its index, date, amount, description, remark and the
+// running balance up to it.
+void print_ledger_line(Session& s, const Record& line) {
+  Console& con = s.con;
+  con.print(format_using(kMoneyFormat3, static_cast<float>(s.ledger.line_index)));
+  at(con, 6, line.text(ledger::TransactionDate));
+  at(con, 16, format_using(kMoneyFormat1, line.number(ledger::Amount)));
+  at(con, 28, line.text(ledger::Description));
+  at(con, 49, line.text(ledger::Remark));
+  at(con, 62, format_using(kMoneyFormat1, s.ledger.running_balance));
+  con.newline();
+}
+
+void print_command_line(Console& con) {
+  con.newline();
+  con.at_column(5);
+  con.bar();
+  con.print("(A)dd,(B)ack,(C)orrect,(D)isplay,(E)xit,(F)eatures,(M)essage or (P)rint");
+  at(con, 80, " ");
+  con.normal();
+}
+
+enum class Listing { Complete, LastPageWanted };
+
+// Steps 2-5 of a listing, in the ledger window already drawn.
+Listing list_lines(Session& s) {
+  Console& con = s.con;
+  LedgerState& g = s.ledger;
+  Record& t = s.name();
+  const float stored_last = t.number(tenant::LastLedgerRecord);
+  // A LastLedgerRecord that does not point into the property's own block
+  // gives no lines: nothing outside the block is read or written.
+  const int lines = ledger_line_count(g.P, stored_last);
+  g.F = first_ledger_record(g.P);
+  g.running_balance = 0;
+  g.line_index = 1;
+  g.lines_on_page = 1;
+  if (lines == 0) {
+    g.L = 0;
+    g.line_count_plus_one = 1;
+    g.last_page_start = 0;
+    t.set_number(tenant::CurrentBalance, 0);
+    s.files.write(Channel::Name, g.P);
+    con.print_line("NO TRANSACTIONS FOUND");
+    return Listing::Complete;
+  }
+  g.L = g.F + lines - 1;
+  g.last_page_start = kLinesPerPage * static_cast<int>((g.L - g.F) / kLinesPerPage);
+  const bool back_mode = g.last_command_key == 'B';
+  for (long r = g.F; r <= g.L; ++r) {
+    s.files.read(Channel::Ledger, r);
+    const Record& line = s.ledger_line();
+    g.running_balance += line.number(ledger::Amount);
+    if (back_mode || g.line_index > g.last_page_start) print_ledger_line(s, line);
+    ++g.line_index;
+    if (back_mode && ++g.lines_on_page == kLinesPerPage + 1) {
+      const std::string answer =
+          text::upper(con.question("PRESS `ENTER' TO CONTINUE OR `L' FOR LAST PAGE", true));
+      con.clear();
+      if (answer == "L") {
+        g.last_command_key = 0;
+        return Listing::LastPageWanted;
+      }
+      g.lines_on_page = 1;
+    }
+  }
+  g.line_count_plus_one = g.line_index;
+  t.set_number(tenant::LastLedgerRecord, stored_last);
+  t.set_number(tenant::CurrentBalance, g.running_balance);
+  s.files.write(Channel::Name, g.P);
+  return Listing::Complete;
+}
+
+}  // namespace
+
+void ledger_screen_top(Session& s) {
+  Console& con = s.con;
+  s.ledger.P = s.name().integer(tenant::PropertyNumber);
+  con.whole_window();
+  con.normal();
+  con.clear();
+  draw_tenant_information(s);
+  draw_column_headings(con);
+  con.set_window(11, 24);
+}
+
+void list_ledger(Session& s) {
+  ledger_screen_top(s);
+  // "L" at the continue question of the back mode lists the last page.
+  while (list_lines(s) == Listing::LastPageWanted) {
+  }
+}
+
+void show_ledger(Session& s) {
+  for (;;) {
+    list_ledger(s);
+    show_messages(s);
+    print_command_line(s.con);
+    const int command = upper_key(s.con.key());
+    s.ledger.last_command_key = command;
+    switch (command) {
+      case 'A':
+        add_transaction(s);
+        break;
+      case 'B':
+        break;  // the redisplay lists every line from line 1
+      case 'C':
+        correction(s);
+        break;
+      case 'D':
+        if (!property_number_search(s)) return;
+        break;
+      case 'F':
+        s.con.bell();
+        break;  // the features sheet is not available yet
+      case 'M':
+        enter_messages(s);
+        break;
+      case 'P':
+        ledger_print_command(s);
+        break;
+      default:
+        return;  // "E" and every key without a command
+    }
+  }
+}
 
 }  // namespace rentora

@@ -12,4 +12,14 @@ void show_ledger(Session& s);
 // rows 11-24 the cleared ledger window, without listing any line.
 void ledger_screen_top(Session& s);
 
+// Draws the screen top and lists the ledger of the TenantRecord in the name
+// buffer: the last page of lines, or every line in pages of 12 when the last
+// ledger command key is "B" (the back mode). Every line counts in the running
+// balance, which is stored as CurrentBalance in the TenantRecord, written to
+// its record. Returns after the last line, before the messages.
+void list_ledger(Session& s);
+
+// The number of lines on one page of the ledger window.
+inline constexpr int kLinesPerPage = 12;
+
 }  // namespace rentora
