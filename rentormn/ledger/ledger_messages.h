@@ -1,12 +1,24 @@
 #pragma once
 // The ledger messages: two 60-character lines per property in RNMESGFL.DAT,
 // found through the message index (record number to property number).
+#include <string>
+#include <string_view>
+
 namespace rentora {
 class Session;
+
+// The text that stands for "no message": a message whose first three
+// characters are "EMP" is absent.
+inline constexpr std::string_view kNoMessage = "EMP";
+bool message_present(std::string_view message);
 
 // Opens RNMESGFL.DAT and reads the property number of every record into the
 // message index.
 void build_message_index(Session& s);
+
+// The first record of RNMESGFL.DAT that the message index gives to
+// `property`, or 0 when it has none.
+long message_record_of(Session& s, int property);
 
 // Shows the messages of the current property below its ledger lines.
 void show_messages(Session& s);
