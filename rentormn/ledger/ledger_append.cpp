@@ -7,22 +7,34 @@
 
 namespace rentora {
 
+namespace {
+
+// LastLedgerRecord as a record number of the property's own block, or
+// nothing when it points elsewhere (a damaged record). The range is checked
+// on the stored number itself, so that no huge value is ever converted.
+std::optional<long> last_record_in_block(int property, float last) {
+  if (property < 1 || std::floor(last) != last) return std::nullopt;
+  const long first = first_ledger_record(property);
+  if (last < static_cast<float>(first) || last > static_cast<float>(last_ledger_record(property))) {
+    return std::nullopt;
+  }
+  return static_cast<long>(last);
+}
+
+}  // namespace
+
 std::optional<long> next_ledger_record(int property, float last) {
   if (property < 1) return std::nullopt;
-  const long first = first_ledger_record(property);
-  if (last == 0) return first;
-  if (std::floor(last) != last) return std::nullopt;
-  const auto l = static_cast<long>(last);
-  if (l < first || l >= last_ledger_record(property)) return std::nullopt;
-  return l + 1;
+  if (last == 0) return first_ledger_record(property);
+  const auto l = last_record_in_block(property, last);
+  if (!l || *l >= last_ledger_record(property)) return std::nullopt;
+  return *l + 1;
 }
 
 int ledger_line_count(int property, float last) {
-  if (property < 1 || last == 0 || std::floor(last) != last) return 0;
-  const auto l = static_cast<long>(last);
-  const long first = first_ledger_record(property);
-  if (l < first || l > last_ledger_record(property)) return 0;
-  return static_cast<int>(l - first + 1);
+  if (last == 0) return 0;
+  const auto l = last_record_in_block(property, last);
+  return l ? static_cast<int>(*l - first_ledger_record(property) + 1) : 0;
 }
 
 bool append_ledger_line(Session& s, int property, const NewLedgerLine& line, BalanceUpdate balance) {
