@@ -147,6 +147,11 @@ bool property_number_search(Session& s) {
     if (number > static_cast<float>(s.settings.MaxPropertyNumber)) {
       con.print("PROPERTY NUMBER OUT OF RANGE");
       con.pause(2000);
+      // Without a capacity (CATSETUP never run) no number can be found: the
+      // user is offered the way back to the menu rather than asked for ever.
+      if (s.settings.MaxPropertyNumber >= 1) continue;
+      con.newline();
+      if (text::upper(con.question("TRY ANOTHER (Y/N)", true)) == "N") return false;
       continue;
     }
     s.files.read(Channel::Name, std::lrint(number));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/layouts.h"
 #include "common/text.h"
@@ -246,6 +247,17 @@ TEST(PropertyNumberSearch, NoPropertyIsAcceptedWithoutACapacity) {
   o.keys.type("3").line("1");
   EXPECT_FALSE(ledgers(o));
   EXPECT_TRUE(o.display.saw("PROPERTY NUMBER OUT OF RANGE"));
+}
+
+// Without a capacity no number can ever be found, so the search offers its
+// way back to the menu after the notice instead of asking for ever.
+TEST(PropertyNumberSearch, WithoutACapacityTheSearchCanBeLeft) {
+  TestOffice o{0};
+  o.keys.type("3").line("1").line("Y").line("2").line("N").type("4");
+  EXPECT_TRUE(ledgers(o));
+  EXPECT_TRUE(o.display.saw("TRY ANOTHER (Y/N)? Y"));
+  EXPECT_EQ(o.pauses.taken(), (std::vector<int>{2000, 2000}));
+  EXPECT_FALSE(o.display.saw("CORRECT (Y/N/END)"));
 }
 
 TEST(LedgerSearchMenu, LeavingTheLedgerShowsTheMenuAgain) {
