@@ -35,10 +35,7 @@ struct CatsetupRun : ::testing::Test {
       return false;
     }
   }
-  std::string file_bytes() {
-    std::ifstream in(dir.file("CATSETUP.DAT"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string file_bytes() { return testing::read_file(dir.file("CATSETUP.DAT")); }
   void write_file(const std::string& bytes) {
     std::ofstream(dir.file("CATSETUP.DAT"), std::ios::binary) << bytes;
   }

@@ -13,6 +13,7 @@
 namespace rentora {
 namespace {
 
+using testing::read_file;
 using testing::TempDir;
 
 struct Raising : ErrorHandler {
@@ -67,11 +68,6 @@ TEST_F(PrinterLine, AFailedLineIsRaisedAtItsSendAndNotPrinted) {
   EXPECT_THROW(printer.print_line("TWO"), RuntimeError);
   EXPECT_EQ(errors.codes, std::vector<int>{error::kOutOfPaper});
   EXPECT_EQ(port.bytes(), "ONE\r\n");
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(PrinterDestination, APlainFileIsAppendedAsUtf8TextWithLineFeeds) {

@@ -15,12 +15,8 @@ namespace rentora {
 namespace {
 
 using testing::PtySession;
+using testing::read_file;
 using testing::TempDir;
-
-std::string file_of(const TempDir& dir, const std::string& name) {
-  std::ifstream in(dir.file(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 float number_at(const std::string& bytes, std::size_t offset) {
   return mbf::decode(reinterpret_cast<const std::uint8_t*>(bytes.data() + offset));
@@ -89,13 +85,13 @@ TEST_F(SampleOffice, PostingATenantsPaymentFromTheLedgerScreen) {
 
   // The line went to the record after the old last line, the tenant record
   // points at it, and the stored balance is the new one.
-  const std::string ledger = file_of(dir, "RNLDGRFL.DAT");
+  const std::string ledger = read_file(dir.file("RNLDGRFL.DAT"));
   ASSERT_GE(ledger.size(), 7u * 50u);
   const std::string line7 = ledger.substr(6 * 50, 50);
   EXPECT_EQ(number_at(line7, ledger::Amount.offset), 450.0f);
   EXPECT_EQ(line7.substr(ledger::TransactionDate.offset, 8), "12-23-26");
   EXPECT_EQ(line7.substr(ledger::Description.offset, 20), "RENT PAYMENT        ");
-  const std::string tenants = file_of(dir, "RNNAMEFL.DAT");
+  const std::string tenants = read_file(dir.file("RNNAMEFL.DAT"));
   EXPECT_EQ(number_at(tenants, tenant::LastLedgerRecord.offset), 7.0f);
   EXPECT_EQ(number_at(tenants, tenant::CurrentBalance.offset), 0.0f);
 }
@@ -122,7 +118,7 @@ TEST_F(SampleOffice, PrintingTheStatementOfTheLedgerOnScreen) {
   ASSERT_TRUE(p.wait_for("(A)dd,(B)ack")) << p.screen();
   leave(p);
 
-  const std::string printed = file_of(dir, "statements.txt");
+  const std::string printed = read_file(dir.file("statements.txt"));
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed.find('\r'), std::string::npos) << "a plain file gets line feeds only";
   for (const char* text : {"RENTORA PROPERTY MANAGEMENT", "MARY SMITH", "101 ELM STREET", "STARTING BALANCE",

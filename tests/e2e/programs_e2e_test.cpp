@@ -13,12 +13,8 @@ namespace rentora {
 namespace {
 
 using testing::PtySession;
+using testing::read_file;
 using testing::TempDir;
-
-std::string file_of(const TempDir& dir, const std::string& name) {
-  std::ifstream in(dir.file(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   TempDir dir;
@@ -31,7 +27,7 @@ TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   // Without CATSETUP.DAT the program created it empty.
-  EXPECT_EQ(file_of(dir, "CATSETUP.DAT"), "");
+  EXPECT_EQ(read_file(dir.file("CATSETUP.DAT")), "");
   // The terminal is given back: the alternate screen left, the cursor shown.
   EXPECT_NE(p.output().rfind("\x1b[?1049l"), std::string::npos);
 }
@@ -58,7 +54,7 @@ TEST(EndToEnd, CatsetupStoresTheCompanyHeadingTypedAtIt) {
   ASSERT_TRUE(p.wait_for("Do you wish to enter LEDGER CODES (Y/N)?")) << p.screen();
   p.type("N\r");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
-  const std::string b = file_of(dir, "CATSETUP.DAT");
+  const std::string b = read_file(dir.file("CATSETUP.DAT"));
   ASSERT_EQ(b.size(), 451u);
   EXPECT_EQ(b.substr(0, 30), "ACME RENTALS CAF\x90" + std::string(13, ' '));
   EXPECT_EQ(b.substr(74, 14), "(555) 555-1234");

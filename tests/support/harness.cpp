@@ -97,8 +97,13 @@ std::string TestOffice::printed() const {
 }
 
 std::string golden(const std::string& name) {
-  std::ifstream in(std::string(RENTORA_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("missing golden file " + name);
+  const std::string path = std::string(RENTORA_GOLDEN_DIR) + "/" + name;
+  if (!std::filesystem::exists(path)) throw std::runtime_error("missing golden file " + name);
+  return read_file(path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -90,4 +90,7 @@ struct TestOffice {
 // A golden page file of the tests/golden folder, as its exact bytes.
 std::string golden(const std::string& name);
 
+// The whole contents of a file as bytes; empty when it is missing.
+std::string read_file(const std::string& path);
+
 }  // namespace rentora::testing
