@@ -54,16 +54,22 @@ std::string month_day_entry(Session& s, const std::string& fallback, const char*
   }
 }
 
-// A property number from 1 to the capacity, asked until one is given.
-int property_number_entry(Session& s, const char* prompt, int lowest) {
+// A property number from 1 to the capacity, asked until one is given. The
+// ending number (`ending`) must not be below `lowest`, the starting number:
+// any number below it, 0 included, shows the notice before asking again.
+int property_number_entry(Session& s, const char* prompt, int lowest, bool ending) {
   const int max = s.settings.MaxPropertyNumber;
+  auto too_low = [&] { s.con.print_line("ENDING # TOO LOW!-TRY AGAIN.."); };
   for (;;) {
     const float n = s.con.number(prompt, false);
-    if (n < 1 || n > static_cast<float>(max)) continue;
+    if (n < 1 || n > static_cast<float>(max)) {
+      if (ending && n < static_cast<float>(lowest)) too_low();
+      continue;
+    }
     // Property numbers are whole: a typed fraction stands for its nearest number.
     const int number = static_cast<int>(std::nearbyint(n));
     if (number < lowest) {
-      s.con.print_line("ENDING # TOO LOW!-TRY AGAIN..");
+      too_low();
       continue;
     }
     return number;
@@ -115,9 +121,9 @@ bool summary_dialogue(Session& s, SummaryRun& run) {
         break;
       }
       con.print_line();
-      run.first = property_number_entry(s, "ENTER STARTING P# > ", 1);
+      run.first = property_number_entry(s, "ENTER STARTING P# > ", 1, false);
       con.print_line();
-      run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first);
+      run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first, true);
       break;
     }
   }

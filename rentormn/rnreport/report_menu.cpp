@@ -36,14 +36,20 @@ void draw_report_menu(Session& s) {
 
 // Runs a report of this menu. When the error trap retries a failure inside
 // it, the report starts again from its beginning, its option prompts
-// included, with the files as this menu left them.
+// included, with the files and counters as this menu left them: the lines
+// and tenants of the failed attempt count neither on the page nor in
+// "TENANTS LISTED: ".
 template <class Report>
 void run_report(Session& s, Report report) {
+  const int choice = s.report.ReportChoice;
   bool first = true;
   run_restartable(s.traps, [&] {
     if (!first) {
       s.files.close_all();
       s.files.open(Channel::Name);
+      s.report.ReportChoice = choice;
+      s.report.ListedCount = 0;
+      s.report.PageLineCount = 0;
     }
     first = false;
     report(s);

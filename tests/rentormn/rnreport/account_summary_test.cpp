@@ -260,6 +260,29 @@ TEST(AccountSummary, ChosenRangeRefusesNumbersOutsideTheCapacityAndAReversedEnd)
   EXPECT_TRUE(o.display.saw(" SEARCH PROPERTIES  4  THROUGH  7  BETWEEN"));
 }
 
+// Every ending number below the start is refused with the notice, 0 and
+// negatives too; a starting number out of range is asked again silently.
+TEST(AccountSummary, EndingNumberBelowTheStartShowsTheNotice) {
+  struct Case {
+    const char* start;
+    const char* end;
+    bool notice;
+  };
+  for (const Case c : {Case{"0", "5", false}, Case{"4", "0", true}, Case{"4", "-2", true},
+                       Case{"4", "11", false}}) {
+    SCOPED_TRACE(std::string(c.start) + " " + c.end);
+    TestOffice o(10);
+    o.keys.line("").line("").line("").line("");
+    o.keys.line("S").line(c.start);
+    if (std::string(c.start) == "0") o.keys.line("4");
+    o.keys.line(c.end).line("5");
+    o.keys.line("S").line("Q");
+    EXPECT_TRUE(o.run([&] { account_summary_report(o.s); }));
+    EXPECT_EQ(o.display.saw("ENDING # TOO LOW!-TRY AGAIN.."), c.notice);
+    EXPECT_TRUE(o.display.saw(" SEARCH PROPERTIES  4  THROUGH  5  BETWEEN"));
+  }
+}
+
 // Without a property capacity no number can be accepted: a chosen range is
 // then empty instead of asking for ever.
 TEST(AccountSummary, ChosenRangeWithoutACapacityIsEmpty) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/errors.h"
 #include "common/keyboard.h"
 #include "support/harness.h"
 
@@ -45,6 +46,34 @@ TEST(ReportMenu, KeysWithoutAReportBeepAndTheMenuReturns) {
   EXPECT_EQ(o.display.bells(), 8);
   EXPECT_TRUE(o.printer.bytes().empty());
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+}
+
+// A printer failure inside a listing entry starts the listing again; the
+// entries printed before the failure count neither on the new page nor in
+// "TENANTS LISTED: ".
+TEST(ReportMenu, RetriedListingCountsOnlyTheEntriesOfTheNewAttempt) {
+  TestOffice o(9);
+  for (int p = 1; p <= 9; ++p) {
+    TenantFields t;
+    t.TenantName = "TENANT " + std::to_string(p);
+    o.build.tenant(p, t);
+  }
+  o.keys.type("2").type("1\r\r\r");  // listing by property number, today, all
+  o.keys.line("");                   // ENTER at the printer question
+  o.keys.type("1\r\r\r");
+  o.keys.type("7");
+  // 15 sends of date line, heading and title; the second entry fails.
+  o.printer.fail_at_send(23, error::kOutOfPaper);
+  ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+  EXPECT_TRUE(o.display.saw("PRINTER NOT READY...."));
+  EXPECT_TRUE(o.keys.empty());
+  const std::string out = o.printed();
+  EXPECT_EQ(count_of(out, "TENANTS LISTED:  9 \n"), 1) << out;
+  // The second attempt breaks its first page after its eighth entry.
+  const std::string retried = out.substr(out.rfind("TENANT LISTING BY PROPERTY NUMBER"));
+  EXPECT_NE(retried.find(std::string(80, '-') + "\n" + std::string(6, '\n') + "  9  TENANT 9 "),
+            std::string::npos)
+      << retried;
 }
 
 // ---- Statements from key 3 -------------------------------------------------
