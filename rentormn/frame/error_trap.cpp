@@ -129,7 +129,9 @@ void ErrorTraps::shared_trap(const RuntimeError& e) {
       return;
     }
     case ErrorClass::DiskFull:
-      con.print_line("DISK IS FULL");
+      // No line end: in a one-row window it would scroll the notice away
+      // before the pause; the restart clears the screen anyway.
+      con.print("DISK IS FULL");
       con.pause(2000);
       throw RestartProgram{};
     case ErrorClass::Reopen:

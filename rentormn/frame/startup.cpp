@@ -104,6 +104,16 @@ void draw_main_menu(Session& s) {
 
 namespace {
 
+// Ends the print job of the function that returned. What it left unsent on
+// the line goes out now; a printer failure there is the main trap's, and its
+// "Q" lands on the menu like any other.
+void end_print_job(Session& s) {
+  try {
+    s.printer.end_job();
+  } catch (const ToMainMenu&) {
+  }
+}
+
 void run_function(Session& s, int choice) {
   switch (choice) {
     case 1: new_property_setup(s); break;
@@ -122,7 +132,7 @@ void run_function(Session& s, int choice) {
 void main_menu(Session& s) {
   for (;;) {
     // A print job ends when its function returns to this menu.
-    s.printer.end_job();
+    end_print_job(s);
     draw_main_menu(s);
     const int choice = key_value(s.con.key());
     if (choice == 8) {
@@ -157,10 +167,10 @@ void run_rentormn(Session& s) {
       }
       if (loaded) show_title_screen(s);
       main_menu(s);
-      s.printer.end_job();
+      end_print_job(s);
       return;
     } catch (const RestartProgram&) {
-      s.printer.end_job();
+      end_print_job(s);
       s.reset();
     }
   }

@@ -166,5 +166,65 @@ TEST(SharedTrap, OutsideTheSharedGroupTheMainTrapStillAnswers) {
   EXPECT_TRUE(o.display.saw("PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY"));
 }
 
+// Failures inside the shared-routine group once its trap is installed: the
+// retry repeats the operation, every exit restarts the program, and the trap
+// prints in the window and colours it finds (here a one-row bar window).
+struct SharedFailure {
+  const char* what;
+  const char* answer;  // nullptr: nothing is asked
+  Outcome outcome;
+  const char* shown;  // seen on the screen while the trap waits, or nullptr
+  bool files_closed;
+};
+
+class SharedTrapClasses : public ::testing::TestWithParam<SharedFailure> {};
+
+TEST_P(SharedTrapClasses, RetryOrRestartInTheCurrentWindow) {
+  const SharedFailure& c = GetParam();
+  const std::string what = c.what;
+  TestOffice o;
+  o.s.traps.install_shared_trap();
+  o.s.files.open(Channel::Ledger);
+  o.s.con.print_line("LEDGER SCREEN");
+  o.s.con.set_window(25, 25);
+  o.s.con.bar();
+  if (c.answer) o.keys.line(c.answer);
+  auto failing = [&] {
+    ErrorTraps::SharedRoutine group(o.s.traps);
+    if (what == "disk full") {
+      o.fs.fill_disk_after(0);
+      o.s.files.write(Channel::Ledger, 1);
+    } else if (what == "reopen") {
+      o.s.files.open(Channel::Ledger);
+    } else if (what.starts_with("file in use")) {
+      o.fs.fail_open("RNNAMEFL.DAT", error::kPermissionDenied);
+      o.s.files.open(Channel::Name);
+    } else {
+      o.s.files.read(Channel::Ledger, 0);
+    }
+  };
+  EXPECT_EQ(outcome_of(o, failing), c.outcome) << what;
+  if (c.shown) {
+    EXPECT_TRUE(o.display.saw(c.shown)) << what;
+  }
+  EXPECT_EQ(o.row(1), "LEDGER SCREEN") << what;
+  EXPECT_EQ(o.s.con.screen().window_top(), 25) << what;
+  EXPECT_EQ(o.s.con.screen().fg(), kBarFg) << what;
+  EXPECT_EQ(o.s.files.is_open(Channel::Ledger), !c.files_closed) << what;
+  EXPECT_EQ(o.pauses.taken().size(), what == "disk full" ? 1u : 0u) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, SharedTrapClasses,
+    ::testing::Values(SharedFailure{"disk full", nullptr, Outcome::Restarted, "DISK IS FULL",
+                                    false},
+                      SharedFailure{"reopen", nullptr, Outcome::Returned, nullptr, false},
+                      SharedFailure{"file in use, try again", "", Outcome::Returned,
+                                    "PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT? ", false},
+                      SharedFailure{"file in use, quit", "q", Outcome::Restarted,
+                                    "PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT? q", false},
+                      SharedFailure{"unexpected", "", Outcome::Restarted,
+                                    "PRESS `ENTER' TO RETURN TO MAIN MENU? ", true}));
+
 }  // namespace
 }  // namespace rentora

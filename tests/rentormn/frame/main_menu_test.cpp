@@ -27,5 +27,19 @@ TEST(MainMenu, KeysWithoutAFunctionBeepAndRedraw) {
   EXPECT_EQ(o.display.bells(), 4);
 }
 
+// A function that returns with part of a line still unsent leaves it for the
+// menu to send when it ends the print job; a printer failure there answered
+// with "Q" must land on the menu, not end the program.
+TEST(MainMenu, APrinterQuitWhileTheMenuEndsAPrintJobShowsTheMenu) {
+  TestOffice o;
+  o.s.printer.print("UNFINISHED");
+  o.printer.switch_off();
+  o.keys.line("q").type("8");
+  EXPECT_TRUE(o.run([&] { main_menu(o.s); }));
+  EXPECT_TRUE(o.display.saw("PRINTER NOT READY...."));
+  EXPECT_EQ(o.row(4), std::string(22, ' ') + "     Rentora Main Menu");
+  EXPECT_EQ(o.printed(), "");
+}
+
 }  // namespace
 }  // namespace rentora
