@@ -63,7 +63,8 @@ void company_information_screen(Console& con, RecordFiles& files) {
     }
   }
   con.print_line();
-  for (std::size_t i = 0; i < kCompanyFields.size(); ++i) r.set_text(kCompanyFields[i].field, entries[i]);
+  for (std::size_t i = 0; i < kCompanyFields.size(); ++i)
+    r.set_text(kCompanyFields[i].field, entries[i]);
   r.set_integer(company::PropertyCapacity, kSetupCapacity);
   files.write(Channel::Company, 1);
   files.close(Channel::Company);
@@ -127,8 +128,8 @@ void run_catsetup(Console& con, RecordFiles& files) {
   con.whole_window();
   con.normal();
   con.clear();
-  const bool codes_only =
-      yes_no_on_row(con, 1, "Do you wish to skip COMPANY INFORMATION and edit LEDGER CODES only (Y/N)");
+  const bool codes_only = yes_no_on_row(
+      con, 1, "Do you wish to skip COMPANY INFORMATION and edit LEDGER CODES only (Y/N)");
   bool codes = codes_only;
   if (!codes_only) {
     company_information_screen(con, files);

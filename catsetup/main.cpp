@@ -33,8 +33,8 @@ int main() {
     }
   }
   if (status != 0) {
-    std::fprintf(stderr, "CATSETUP: CATSETUP.DAT could not be used: error %d (%s).\n",
-                 failure.code, describe_error(failure.code).c_str());
+    std::fprintf(stderr, "CATSETUP: CATSETUP.DAT could not be used: error %d (%s).\n", failure.code,
+                 describe_error(failure.code).c_str());
     std::fprintf(stderr, "The heading and ledger codes of a screen completed earlier are kept.\n");
   }
   return status;

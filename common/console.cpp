@@ -84,8 +84,12 @@ void Console::pause(int counts) {
   pauses_.pause(counts);
 }
 
-int key_value(int key) { return (key >= '0' && key <= '9') ? key - '0' : 0; }
+int key_value(int key) {
+  return (key >= '0' && key <= '9') ? key - '0' : 0;
+}
 
-int upper_key(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
+int upper_key(int key) {
+  return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
+}
 
 }  // namespace rentora

@@ -59,20 +59,34 @@ int printer_error_code(int e) {
 
 std::string describe_error(int code) {
   switch (code) {
-    case error::kDeviceTimeout: return "device timeout";
-    case error::kDeviceFault: return "device fault";
-    case error::kOutOfPaper: return "out of paper";
-    case error::kDeviceIo: return "device I/O error";
-    case error::kDeviceUnavailable: return "device unavailable";
-    case error::kDiskFull: return "disk full";
-    case error::kFileAlreadyOpen: return "file already open";
-    case error::kPermissionDenied: return "permission denied (file in use or write-protected)";
-    case error::kPathFileAccess: return "path/file access error";
-    case error::kBadFileNumber: return "bad file number";
-    case error::kBadRecordNumber: return "bad record number";
-    case error::kTooManyFiles: return "too many files";
-    case error::kDiskMedia: return "disk media error";
-    default: return "error";
+    case error::kDeviceTimeout:
+      return "device timeout";
+    case error::kDeviceFault:
+      return "device fault";
+    case error::kOutOfPaper:
+      return "out of paper";
+    case error::kDeviceIo:
+      return "device I/O error";
+    case error::kDeviceUnavailable:
+      return "device unavailable";
+    case error::kDiskFull:
+      return "disk full";
+    case error::kFileAlreadyOpen:
+      return "file already open";
+    case error::kPermissionDenied:
+      return "permission denied (file in use or write-protected)";
+    case error::kPathFileAccess:
+      return "path/file access error";
+    case error::kBadFileNumber:
+      return "bad file number";
+    case error::kBadRecordNumber:
+      return "bad record number";
+    case error::kTooManyFiles:
+      return "too many files";
+    case error::kDiskMedia:
+      return "disk media error";
+    default:
+      return "error";
   }
 }
 

@@ -22,8 +22,8 @@ class PosixFile : public DataFile {
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
     std::size_t done = 0;
     while (done < out.size()) {
-      const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
-                                static_cast<off_t>(offset + done));
+      const ssize_t n =
+          ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
       if (n < 0) {
         if (errno == EINTR) continue;
         return disk_error_code(errno);
@@ -72,7 +72,8 @@ class PosixFile : public DataFile {
 
 class FaultyFile : public DataFile {
  public:
-  FaultyFile(std::unique_ptr<DataFile> real, FaultyFileSystem& fs) : real_(std::move(real)), fs_(fs) {}
+  FaultyFile(std::unique_ptr<DataFile> real, FaultyFileSystem& fs)
+      : real_(std::move(real)), fs_(fs) {}
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
     if (fs_.read_fault() != 0) return fs_.read_fault();

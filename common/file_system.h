@@ -54,7 +54,9 @@ class FaultyFileSystem : public FileSystem {
   void fill_disk_after(std::uint64_t bytes) { space_left_ = bytes; }
   void free_space() { space_left_.reset(); }
   // The next `times` opens of `name` fail with `code`.
-  void fail_open(const std::string& name, int code, int times = 1) { open_faults_[name] = {code, times}; }
+  void fail_open(const std::string& name, int code, int times = 1) {
+    open_faults_[name] = {code, times};
+  }
   // Reads fail with `code` from now on until cleared with 0.
   void fail_reads(int code) { read_fault_ = code; }
 

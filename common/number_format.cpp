@@ -66,9 +66,8 @@ std::string format_using(std::string_view format, float value) {
   const std::size_t used = integer_digits + (negative ? 1 : 0);
   std::string body = std::string(negative ? "-" : "") + (form.dollar ? "$" : "") + number;
   if (used > static_cast<std::size_t>(form.integer_places)) return "%" + body;
-  const std::size_t width =
-      static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
-      (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
+  const std::size_t width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
+                            (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
   return std::string(width - body.size(), ' ') + body;
 }
 

@@ -69,7 +69,9 @@ void Printer::form_feed(const Where& where) {
   newline(where);
 }
 
-void Printer::control(std::string_view bytes, const Where&) { line_ += bytes; }
+void Printer::control(std::string_view bytes, const Where&) {
+  line_ += bytes;
+}
 
 void Printer::end_job(const Where& where) {
   if (!line_.empty()) {
@@ -116,7 +118,9 @@ DestinationPrinter::DestinationPrinter(std::string destination)
   if (destination_.empty()) destination_ = "RENTORA.PRN";
 }
 
-DestinationPrinter::~DestinationPrinter() { end_job(); }
+DestinationPrinter::~DestinationPrinter() {
+  end_job();
+}
 
 std::string DestinationPrinter::from_environment() {
   const char* v = std::getenv("RENTORA_PRINTER");

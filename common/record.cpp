@@ -23,13 +23,16 @@ int Record::integer(Field f) const {
 }
 
 void Record::set_integer(Field f, int value) {
-  const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(value, -32768, 32767)));
+  const auto v =
+      static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(value, -32768, 32767)));
   bytes_[f.offset] = static_cast<std::uint8_t>(v & 0xFF);
   bytes_[f.offset + 1] = static_cast<std::uint8_t>(v >> 8);
   std::memset(bytes_.data() + f.offset + 2, ' ', f.width - 2);
 }
 
-float Record::number(Field f) const { return mbf::decode(bytes_.data() + f.offset); }
+float Record::number(Field f) const {
+  return mbf::decode(bytes_.data() + f.offset);
+}
 
 void Record::set_number(Field f, float value) {
   const auto b = mbf::encode(value);
@@ -37,6 +40,8 @@ void Record::set_number(Field f, float value) {
   std::memset(bytes_.data() + f.offset + 4, ' ', f.width - 4);
 }
 
-void Record::clear() { std::fill(bytes_.begin(), bytes_.end(), 0); }
+void Record::clear() {
+  std::fill(bytes_.begin(), bytes_.end(), 0);
+}
 
 }  // namespace rentora

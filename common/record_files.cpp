@@ -52,7 +52,9 @@ void RecordFiles::close_all() {
   for (int c = 1; c <= 8; ++c) close(static_cast<Channel>(c));
 }
 
-bool RecordFiles::is_open(Channel c) const { return slot(c).file != nullptr; }
+bool RecordFiles::is_open(Channel c) const {
+  return slot(c).file != nullptr;
+}
 
 DataFile* RecordFiles::file(Channel c, const Where& where) {
   if (!slot(c).file) errors_.raise(error::kBadFileNumber, where);

@@ -53,7 +53,8 @@ void Screen::newline() {
 
 void Screen::put(std::uint8_t c) {
   if (col_ > kCols) newline();
-  cells_[row_ - 1][col_ - 1] = Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  cells_[row_ - 1][col_ - 1] =
+      Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   ++col_;
 }
 
@@ -87,7 +88,8 @@ void Screen::backspace() {
   } else {
     return;
   }
-  cells_[row_ - 1][col_ - 1] = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  cells_[row_ - 1][col_ - 1] =
+      Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
 }
 
 std::string Screen::row_text(int row) const {
@@ -97,7 +99,9 @@ std::string Screen::row_text(int row) const {
   return out;
 }
 
-std::string Screen::row_utf8(int row) const { return cp437::to_utf8(row_text(row)); }
+std::string Screen::row_utf8(int row) const {
+  return cp437::to_utf8(row_text(row));
+}
 
 std::string Screen::row_colours(int row) const {
   std::string out;

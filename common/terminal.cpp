@@ -1,12 +1,11 @@
 #include "common/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -67,7 +66,9 @@ void append_move(std::string& out, int row, int col) {
 
 }  // namespace
 
-bool Terminal::available() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool Terminal::available() {
+  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+}
 
 Terminal::Terminal() {
   ::tcgetattr(STDIN_FILENO, &g_saved);
@@ -96,7 +97,9 @@ Terminal::Terminal() {
   handle_resize();
 }
 
-Terminal::~Terminal() { restore_terminal(); }
+Terminal::~Terminal() {
+  restore_terminal();
+}
 
 void Terminal::write_out(const std::string& s) {
   std::size_t done = 0;
@@ -157,7 +160,9 @@ void Terminal::present(const Screen& screen) {
   // waits until it is made larger.
   while (!fits()) {
     draw_too_small();
-    struct pollfd p {g_resize_pipe[0], POLLIN, 0};
+    struct pollfd p {
+      g_resize_pipe[0], POLLIN, 0
+    };
     ::poll(&p, 1, 500);
     char buf[64];
     while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) {
@@ -190,7 +195,9 @@ void Terminal::present(const Screen& screen) {
   write_out(out);
 }
 
-void Terminal::bell() { write_out("\a"); }
+void Terminal::bell() {
+  write_out("\a");
+}
 
 bool Terminal::fill(int timeout_ms) {
   for (;;) {
@@ -245,11 +252,16 @@ std::optional<int> Terminal::decode() {
         const char final = input_[i];
         input_.erase(0, i + 1);
         switch (final) {
-          case 'A': return key::kUp;
-          case 'B': return key::kDown;
-          case 'C': return key::kRight;
-          case 'D': return key::kLeft;
-          default: return key::kOther;
+          case 'A':
+            return key::kUp;
+          case 'B':
+            return key::kDown;
+          case 'C':
+            return key::kRight;
+          case 'D':
+            return key::kLeft;
+          default:
+            return key::kOther;
         }
       }
       input_.erase(0, 1);

@@ -29,7 +29,9 @@ std::string trim_right(std::string_view s) {
   return std::string(s.substr(0, e));
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.starts_with(prefix);
+}
 
 std::string replace_all(std::string_view s, char from, char to) {
   std::string out(s);
@@ -95,7 +97,9 @@ std::size_t scan_number(std::string_view s, std::size_t i, double& value) {
   return i;
 }
 
-bool fits_single(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+bool fits_single(double v) {
+  return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
 
 }  // namespace
 
@@ -104,7 +108,8 @@ float value_of(std::string_view s) {
   while (i < s.size() && s[i] == ' ') ++i;
   double v = 0;
   if (scan_number(s, i, v) == i) return 0.0f;
-  if (!fits_single(v)) return v < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+  if (!fits_single(v))
+    return v < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
   return static_cast<float>(v);
 }
 
@@ -119,7 +124,9 @@ std::optional<float> parse_number(std::string_view s) {
   return static_cast<float>(v);
 }
 
-bool has_date_dashes(std::string_view s) { return s.size() == 8 && s[2] == '-' && s[5] == '-'; }
+bool has_date_dashes(std::string_view s) {
+  return s.size() == 8 && s[2] == '-' && s[5] == '-';
+}
 
 }  // namespace rentora::text
 

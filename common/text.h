@@ -45,5 +45,7 @@ namespace rentora::text {
 // Plain character-code comparison of two texts (bytes compared as unsigned);
 // a text that is a beginning of the other is the smaller.
 int compare(std::string_view a, std::string_view b);
-inline bool less(std::string_view a, std::string_view b) { return compare(a, b) < 0; }
+inline bool less(std::string_view a, std::string_view b) {
+  return compare(a, b) < 0;
+}
 }  // namespace rentora::text

@@ -4,11 +4,12 @@
 // with --lines ledger lines each, for benchmarks.
 //
 //   make_sample_office [--capacity N] [--full] [--lines K] DIRECTORY
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "common/file_system.h"
 #include "tools/office_builder.h"
@@ -51,10 +52,12 @@ void sample_office(OfficeBuilder& b) {
              {start, rent("10-01-26"), paid("10-03-26", "CK 1041"), rent("11-01-26"),
               paid("11-02-26", "CK 1057"), rent("12-01-26")});
   b.property(2, tenant("JOHN SMITHSON", "103 ELM STREET", 525, "JOHN OWENS"),
-             {start, {-525, "RENT CHARGED        ", "12-01-26", ""},
+             {start,
+              {-525, "RENT CHARGED        ", "12-01-26", ""},
               {25, "LATE FEE PAID       ", "12-08-26", "CASH"}});
   b.property(3, tenant("ROBERT GARCIA", "12 MAPLE AVENUE", 600, "ALICE BAKER"),
-             {{-150, "STARTING BALANCE", "01-01-26", ""}, {-600, "RENT CHARGED        ", "12-01-26", ""},
+             {{-150, "STARTING BALANCE", "01-01-26", ""},
+              {-600, "RENT CHARGED        ", "12-01-26", ""},
               {750, "RENT PAYMENT        ", "12-05-26", "MO 88812"}});
   TenantFields vacant = tenant("VACANT", "14 MAPLE AVENUE", 0, "ALICE BAKER");
   vacant.HomePhone = vacant.WorkPhone = vacant.LeaseExpiration = vacant.Deposit = "";
@@ -106,7 +109,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!dir || capacity < 1 || capacity > 32767 || lines < 0 || lines > 100) {
-    std::fprintf(stderr, "usage: make_sample_office [--capacity 1-32767] [--full] [--lines 0-100] DIRECTORY\n");
+    std::fprintf(
+        stderr,
+        "usage: make_sample_office [--capacity 1-32767] [--full] [--lines 0-100] DIRECTORY\n");
     return 2;
   }
   ::mkdir(dir, 0770);

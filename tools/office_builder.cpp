@@ -13,7 +13,8 @@ void OfficeBuilder::company(const CompanyFields& c) {
   r.set_text(company::CompanyCityStZip, c.CompanyCityStZip);
   r.set_text(company::CompanyPhone, c.CompanyPhone);
   for (int k = 1; k <= 18; ++k) {
-    r.set_text(company::LedgerCodeDescription(k), c.LedgerCodeDescription[static_cast<std::size_t>(k)]);
+    r.set_text(company::LedgerCodeDescription(k),
+               c.LedgerCodeDescription[static_cast<std::size_t>(k)]);
   }
   r.set_integer(company::PropertyCapacity, c.PropertyCapacity);
   files_.write(Channel::Company, 1);
@@ -54,7 +55,8 @@ void OfficeBuilder::tenant(int property, const TenantFields& t) {
   tenant_record(Channel::Name, property, property, t);
 }
 
-void OfficeBuilder::ledger_line(long record, int property, const LineFields& line, Channel channel) {
+void OfficeBuilder::ledger_line(long record, int property, const LineFields& line,
+                                Channel channel) {
   use(channel);
   Record& r = files_.buffer(channel);
   r.clear();
@@ -74,7 +76,8 @@ void OfficeBuilder::property(int property, TenantFields t, const std::vector<Lin
     ledger_line(first + static_cast<long>(i), property, lines[i]);
     balance += lines[i].Amount;
   }
-  t.LastLedgerRecord = lines.empty() ? 0.0f : static_cast<float>(first + static_cast<long>(lines.size()) - 1);
+  t.LastLedgerRecord =
+      lines.empty() ? 0.0f : static_cast<float>(first + static_cast<long>(lines.size()) - 1);
   t.CurrentBalance = balance;
   tenant(property, t);
 }

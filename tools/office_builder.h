@@ -46,13 +46,25 @@ struct CompanyFields {
   std::string CompanyAddress = "1200 MAIN STREET";
   std::string CompanyCityStZip = "SPRINGFIELD, IL 62701";
   std::string CompanyPhone = "(217) 555-0100";
-  std::array<std::string, 19> LedgerCodeDescription = {
-      "",
-      "RENT PAYMENT",       "LATE FEE PAID",     "DEPOSIT PAID",      "PET DEPOSIT PAID",
-      "REPAIR PAYMENT",     "UTILITY PAYMENT",   "MISC RECEIPT",      "NSF CHECK PAID",
-      "OTHER INCOME",       "RENT CHARGED",      "LATE FEE CHARGED",  "DEPOSIT CHARGED",
-      "PET DEP CHARGED",    "REPAIR CHARGED",    "UTILITY CHARGED",   "MISC CHARGE",
-      "NSF CHECK CHARGE",   "OTHER CHARGE"};
+  std::array<std::string, 19> LedgerCodeDescription = {"",
+                                                       "RENT PAYMENT",
+                                                       "LATE FEE PAID",
+                                                       "DEPOSIT PAID",
+                                                       "PET DEPOSIT PAID",
+                                                       "REPAIR PAYMENT",
+                                                       "UTILITY PAYMENT",
+                                                       "MISC RECEIPT",
+                                                       "NSF CHECK PAID",
+                                                       "OTHER INCOME",
+                                                       "RENT CHARGED",
+                                                       "LATE FEE CHARGED",
+                                                       "DEPOSIT CHARGED",
+                                                       "PET DEP CHARGED",
+                                                       "REPAIR CHARGED",
+                                                       "UTILITY CHARGED",
+                                                       "MISC CHARGE",
+                                                       "NSF CHECK CHARGE",
+                                                       "OTHER CHARGE"};
   int PropertyCapacity = 25;
 };
 
@@ -67,7 +79,8 @@ class OfficeBuilder {
   // or inactive records).
   void tenant_record(Channel channel, long record, int property_number, const TenantFields& t);
   // Writes one ledger record of RNLDGRFL.DAT (or RNLDGROF.DAT).
-  void ledger_line(long record, int property, const LineFields& line, Channel channel = Channel::Ledger);
+  void ledger_line(long record, int property, const LineFields& line,
+                   Channel channel = Channel::Ledger);
   // Writes property P with its ledger lines from the block's first record;
   // LastLedgerRecord and CurrentBalance follow from the lines.
   void property(int property, TenantFields t, const std::vector<LineFields>& lines);

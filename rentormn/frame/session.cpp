@@ -9,7 +9,9 @@ Session::Session(Platform& p)
       files(p.files, traps),
       printer(p.printer, traps) {}
 
-std::string Session::today() { return date_text(platform.clock.today()); }
+std::string Session::today() {
+  return date_text(platform.clock.today());
+}
 
 void Session::reset() {
   files.close_all();

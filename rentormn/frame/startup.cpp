@@ -78,10 +78,10 @@ void show_title_screen(Session& s) {
 }
 
 void draw_main_menu(Session& s) {
-  static constexpr const char* kLines[8] = {
-      "1   New Property Setup", "2   Tenant Ledgers",     "3   Print Reports",
-      "4   Automatic Posting",  "5   Quick Posting Menu", "6   Miscellaneous Menu",
-      "7   Inactive Files",     "8   Exit Program"};
+  static constexpr const char* kLines[8] = {"1   New Property Setup", "2   Tenant Ledgers",
+                                            "3   Print Reports",      "4   Automatic Posting",
+                                            "5   Quick Posting Menu", "6   Miscellaneous Menu",
+                                            "7   Inactive Files",     "8   Exit Program"};
   Console& con = s.con;
   con.normal();
   con.whole_window();
@@ -116,14 +116,29 @@ void end_print_job(Session& s) {
 
 void run_function(Session& s, int choice) {
   switch (choice) {
-    case 1: new_property_setup(s); break;
-    case 2: tenant_ledgers(s); break;
-    case 3: report_printing_menu(s); break;
-    case 4: automatic_posting(s); break;
-    case 5: quick_posting(s); break;
-    case 6: miscellaneous_menu(s); break;
-    case 7: inactive_files(s); break;
-    default: break;
+    case 1:
+      new_property_setup(s);
+      break;
+    case 2:
+      tenant_ledgers(s);
+      break;
+    case 3:
+      report_printing_menu(s);
+      break;
+    case 4:
+      automatic_posting(s);
+      break;
+    case 5:
+      quick_posting(s);
+      break;
+    case 6:
+      miscellaneous_menu(s);
+      break;
+    case 7:
+      inactive_files(s);
+      break;
+    default:
+      break;
   }
 }
 

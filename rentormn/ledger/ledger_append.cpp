@@ -37,7 +37,8 @@ int ledger_line_count(int property, float last) {
   return l ? static_cast<int>(*l - first_ledger_record(property) + 1) : 0;
 }
 
-bool append_ledger_line(Session& s, int property, const NewLedgerLine& line, BalanceUpdate balance) {
+bool append_ledger_line(Session& s, int property, const NewLedgerLine& line,
+                        BalanceUpdate balance) {
   Record& t = s.name();
   const auto record = next_ledger_record(property, t.number(tenant::LastLedgerRecord));
   if (!record) return false;

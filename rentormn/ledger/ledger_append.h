@@ -11,8 +11,12 @@ class Session;
 
 inline constexpr long kLedgerBlockSize = 100;
 
-inline long first_ledger_record(int property) { return kLedgerBlockSize * property - 99; }
-inline long last_ledger_record(int property) { return kLedgerBlockSize * property; }
+inline long first_ledger_record(int property) {
+  return kLedgerBlockSize * property - 99;
+}
+inline long last_ledger_record(int property) {
+  return kLedgerBlockSize * property;
+}
 
 // The record for a new line of `property`, or nothing when the block is full.
 // A LastLedgerRecord that does not point into the property's own block (a

@@ -8,9 +8,13 @@
 
 namespace rentora {
 
-bool is_ledger_code(float code) { return code >= 1 && code <= 18 && std::floor(code) == code; }
+bool is_ledger_code(float code) {
+  return code >= 1 && code <= 18 && std::floor(code) == code;
+}
 
-bool is_expense_code(float code) { return code >= 10 && code <= 18; }
+bool is_expense_code(float code) {
+  return code >= 10 && code <= 18;
+}
 
 void show_ledger_code_table(Session& s) {
   Console& con = s.con;

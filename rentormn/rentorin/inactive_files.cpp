@@ -5,6 +5,8 @@
 namespace rentora {
 
 // Not available yet: the menu key only sounds the bell.
-void inactive_files(Session& s) { s.con.bell(); }
+void inactive_files(Session& s) {
+  s.con.bell();
+}
 
 }  // namespace rentora

@@ -15,8 +15,8 @@ void sort_type_menu(Session& s) {
   con.newline();
   con.print_line();
   con.print_line();
-  for (const char* line : {"1 Property Number", "2 Address", "3 Tenant Name", "4 Owner Name",
-                           "5 Exit To Main Menu"}) {
+  for (const char* line :
+       {"1 Property Number", "2 Address", "3 Tenant Name", "4 Owner Name", "5 Exit To Main Menu"}) {
     con.at_column(26);
     con.print_line(line);
   }

@@ -25,6 +25,8 @@ void printing_interrupt_check(Session& s) {
   s.printer.form_feed();
 }
 
-bool printing_interrupted(const Session& s) { return s.report.InterruptAnswer == "Q"; }
+bool printing_interrupted(const Session& s) {
+  return s.report.InterruptAnswer == "Q";
+}
 
 }  // namespace rentora

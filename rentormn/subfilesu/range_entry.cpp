@@ -50,8 +50,9 @@ void address_or_name_range_entry(Session& s, int sort_type) {
   const bool address = sort_type == 2;
   for (;;) {
     con.print_line();
-    const std::string start = con.line(address ? "ENTER STARTING ADDRESS OR `ENTER' FOR FIRST ONE > "
-                                               : "ENTER STARTING NAME OR `ENTER' FOR FIRST ONE > ");
+    const std::string start =
+        con.line(address ? "ENTER STARTING ADDRESS OR `ENTER' FOR FIRST ONE > "
+                         : "ENTER STARTING NAME OR `ENTER' FOR FIRST ONE > ");
     con.print_line();
     std::string end = con.line(address ? "ENTER ENDING ADDRESS OR `ENTER' FOR LAST ONE    > "
                                        : "ENTER ENDING NAME OR `ENTER' FOR LAST ONE    > ");
