@@ -5,7 +5,7 @@
 namespace rentora {
 
 const FileSpec& file_spec(Channel c) {
-  static const std::array<FileSpec, 8> specs = {{
+  static const std::array<FileSpec, 8> kFiles = {{
       {"RNNAMEFL.DAT", tenant::kLength},
       {"RNLDGRFL.DAT", ledger::kLength},
       {"RNNAMEOF.DAT", tenant::kLength},
@@ -15,7 +15,7 @@ const FileSpec& file_spec(Channel c) {
       {"CATSETUP.DAT", company::kLength},
       {"RNPROPFL.DAT", features::kLength},
   }};
-  return specs[static_cast<std::size_t>(c) - 1];
+  return kFiles[static_cast<std::size_t>(c) - 1];
 }
 
 RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors_(errors) {
