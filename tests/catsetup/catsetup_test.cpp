@@ -7,7 +7,6 @@
 #include "common/console.h"
 #include "common/layouts.h"
 #include "common/record_files.h"
-#include "common/text.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -38,19 +37,6 @@ struct CatsetupRun : ::testing::Test {
   std::string file_bytes() { return testing::read_file(dir.file("CATSETUP.DAT")); }
   void write_file(const std::string& bytes) {
     std::ofstream(dir.file("CATSETUP.DAT"), std::ios::binary) << bytes;
-  }
-  // The last screen shown whose row `r` starts with `text`.
-  std::string row_of_frame_with(const std::string& text, int r) {
-    for (auto f = display.frames().rbegin(); f != display.frames().rend(); ++f) {
-      if (text::starts_with(f->row_utf8(r), text)) return text::trim_right(f->row_utf8(r));
-    }
-    return "";
-  }
-  bool frame_has(int r, const std::string& row_text) {
-    for (const Screen& f : display.frames()) {
-      if (text::trim_right(f.row_utf8(r)) == row_text) return true;
-    }
-    return false;
   }
 };
 
@@ -85,21 +71,22 @@ TEST_F(CatsetupRun, CompanyScreenLayout) {
   keys.line("n").line("ACME RENTALS");
   EXPECT_FALSE(run());
   const Screen& s = display.frames().back();
-  EXPECT_EQ(text::trim_right(s.row_utf8(1)), "Type new entries or press `Enter' to keep current entry");
+  EXPECT_EQ(display.row(1), "Type new entries or press `Enter' to keep current entry");
   EXPECT_EQ(s.row_colours(1).substr(0, 55), std::string(55, 'b'));
-  EXPECT_EQ(text::trim_right(s.row_utf8(4)), std::string(38, ' ') + std::string(30, '*'));
-  EXPECT_EQ(text::trim_right(s.row_utf8(5)), std::string(23, ' ') + "CURRENT ENTRY: OLD NAME");
-  EXPECT_EQ(text::trim_right(s.row_utf8(6)), "  ENTER COMPANY NAME UNDER ASTERICKS: ACME RENTALS");
-  EXPECT_EQ(text::trim_right(s.row_utf8(9)), "        ENTER COMPANY STREET ADDRESS:");
-  EXPECT_EQ(text::trim_right(s.row_utf8(8)), std::string(23, ' ') + "CURRENT ENTRY: 1 OLD ST");
+  EXPECT_EQ(display.row(4), std::string(38, ' ') + std::string(30, '*'));
+  EXPECT_EQ(display.row(5), std::string(23, ' ') + "CURRENT ENTRY: OLD NAME");
+  EXPECT_EQ(display.row(6), "  ENTER COMPANY NAME UNDER ASTERICKS: ACME RENTALS");
+  EXPECT_EQ(display.row(9), "        ENTER COMPANY STREET ADDRESS:");
+  EXPECT_EQ(display.row(8), std::string(23, ' ') + "CURRENT ENTRY: 1 OLD ST");
 }
 
 TEST_F(CatsetupRun, TheModeQuestionAsksAgainOnRow1UntilYOrN) {
   keys.line("YES").line("").line("maybe");
   EXPECT_FALSE(run());
-  EXPECT_TRUE(frame_has(1, "Do you wish to skip COMPANY INFORMATION and edit LEDGER CODES only (Y/N)? YES"));
+  EXPECT_TRUE(display.saw_row(
+      1, "Do you wish to skip COMPANY INFORMATION and edit LEDGER CODES only (Y/N)? YES"));
   EXPECT_EQ(display.frames().back().row_colours(1).substr(0, 10), std::string(10, 'b'));
-  EXPECT_EQ(text::trim_right(display.frames().back().row_utf8(2)), "");
+  EXPECT_EQ(display.row(2), "");
 }
 
 // Each field takes an answer of exactly its width and asks again, with its
@@ -125,8 +112,9 @@ TEST_P(CompanyFieldWidths, ExactWidthIsStoredOneMoreIsAskedAgain) {
   const std::size_t offsets[4] = {0, 30, 52, 74};
   EXPECT_EQ(b.substr(offsets[c.field], c.width), std::string(c.width, 'W'));
   // The re-asked group stands directly below the refused one.
-  EXPECT_TRUE(frame_has(7 + 3 * c.field, std::string(38, ' ') + std::string(c.width, '*')));
-  EXPECT_EQ(row_of_frame_with(std::string(38, ' ') + std::string(c.width, 'W'), 9 + 3 * c.field).size(), 0u);
+  EXPECT_TRUE(display.saw_row(7 + 3 * c.field, std::string(38, ' ') + std::string(c.width, '*')));
+  EXPECT_TRUE(display.frames_with(9 + 3 * c.field, std::string(38, ' ') + std::string(c.width, 'W'))
+                  .empty());
   EXPECT_EQ(b[448], 25);
   EXPECT_EQ(b[449], 0);
   EXPECT_EQ(b[450], ' ');
@@ -156,14 +144,15 @@ TEST_F(CatsetupRun, LedgerCodeScreenLayout) {
   keys.line("");
   EXPECT_FALSE(run());
   const Screen& s = display.frames().back();
-  EXPECT_EQ(s.row_utf8(1).substr(0, 73), "  - You may enter up to 9 INCOME and 9 EXPENSE categories.               ");
+  EXPECT_EQ(s.row_utf8(1).substr(0, 73),
+            "  - You may enter up to 9 INCOME and 9 EXPENSE categories.               ");
   EXPECT_EQ(s.row_colours(5).substr(0, 73), std::string(73, 'b'));
   EXPECT_EQ(s.row_colours(5).substr(73), std::string(7, 'n'));
-  EXPECT_EQ(text::trim_right(s.row_utf8(7)), std::string(51, ' ') + std::string(20, '*'));
-  EXPECT_EQ(text::trim_right(s.row_utf8(8)), "(CODE 10             ) ENTER EXPENSE CATEGORY 1 :?");
-  EXPECT_EQ(text::trim_right(s.row_utf8(10)), "(CODE 11             ) ENTER EXPENSE CATEGORY 2 :?");
+  EXPECT_EQ(display.row(7), std::string(51, ' ') + std::string(20, '*'));
+  EXPECT_EQ(display.row(8), "(CODE 10             ) ENTER EXPENSE CATEGORY 1 :?");
+  EXPECT_EQ(display.row(10), "(CODE 11             ) ENTER EXPENSE CATEGORY 2 :?");
   // An income prompt, seen before the window was cleared.
-  EXPECT_TRUE(frame_has(8, "(CODE 1              )  ENTER INCOME CATEGORY 1 :?"));
+  EXPECT_TRUE(display.saw_row(8, "(CODE 1              )  ENTER INCOME CATEGORY 1 :?"));
 }
 
 TEST_F(CatsetupRun, AFirstRunWithoutAFileStoresZerosBackAndCapacityOnlyFromTheCompanyScreen) {

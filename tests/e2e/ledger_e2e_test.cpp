@@ -26,26 +26,22 @@ float number_at(const std::string& bytes, std::size_t offset) {
 struct SampleOffice : ::testing::Test {
   TempDir dir;
   void SetUp() override {
-    const std::string command = std::string(SAMPLE_OFFICE_BINARY) + " '" + dir.path() + "' >/dev/null";
+    const std::string command =
+        std::string(SAMPLE_OFFICE_BINARY) + " '" + dir.path() + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   void open_ledger_of_mary_smith(PtySession& p) {
-    ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
-    p.type("2");
-    ASSERT_TRUE(p.wait_for("Tenant Ledger Search Menu")) << p.screen();
-    p.type("1");
-    ASSERT_TRUE(p.wait_for("ENTER ALL OR PART OF NAME TO SEARCH")) << p.screen();
-    p.type("smith\r");
-    ASSERT_TRUE(p.wait_for("> MARY SMITH at 101 ELM STREET < CORRECT (Y/N/END)?")) << p.screen();
-    p.type("y\r");
-    ASSERT_TRUE(p.wait_for("(A)dd,(B)ack,(C)orrect,(D)isplay,(E)xit,(F)eatures,(M)essage or (P)rint")) << p.screen();
+    ASSERT_TRUE(p.answer({{"Rentora Main Menu", "2"},
+                          {"Tenant Ledger Search Menu", "1"},
+                          {"ENTER ALL OR PART OF NAME TO SEARCH", "smith\r"},
+                          {"> MARY SMITH at 101 ELM STREET < CORRECT (Y/N/END)?", "y\r"}}));
+    ASSERT_TRUE(
+        p.wait_for("(A)dd,(B)ack,(C)orrect,(D)isplay,(E)xit,(F)eatures,(M)essage or (P)rint"))
+        << p.screen();
   }
   void leave(PtySession& p) {
     p.type("E");
-    ASSERT_TRUE(p.wait_for("Tenant Ledger Search Menu")) << p.screen();
-    p.type("4");
-    ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
-    p.type("8");
+    ASSERT_TRUE(p.answer({{"Tenant Ledger Search Menu", "4"}, {"Rentora Main Menu", "8"}}));
     EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   }
 };
@@ -55,17 +51,13 @@ TEST_F(SampleOffice, PostingATenantsPaymentFromTheLedgerScreen) {
   open_ledger_of_mary_smith(p);
   EXPECT_NE(p.row(2).find("|MARY SMITH"), std::string::npos) << p.screen();
   p.type("A");
-  ASSERT_TRUE(p.wait_for("PRESS `ENTER' TO ADD OR `I' TO INSERT >")) << p.screen();
-  p.type("\r");
-  ASSERT_TRUE(p.wait_for("ENTER TRANSACTION DATE (MM-DD-YY) >")) << p.screen();
-  p.type("12/23/26\r");
+  ASSERT_TRUE(p.answer({{"PRESS `ENTER' TO ADD OR `I' TO INSERT >", "\r"},
+                        {"ENTER TRANSACTION DATE (MM-DD-YY) >", "12/23/26\r"}}));
   ASSERT_TRUE(p.wait_for("ENTER DESCRIPTION NUMBER >")) << p.screen();
   EXPECT_TRUE(p.wait_for("1 RENT PAYMENT"));
   p.type("1\r");
-  ASSERT_TRUE(p.wait_for("ENTER TRANSACTION AMOUNT > $")) << p.screen();
-  p.type("450\r");
-  ASSERT_TRUE(p.wait_for("ENTER REMARK >")) << p.screen();
-  p.type("CK 1090\r");
+  ASSERT_TRUE(
+      p.answer({{"ENTER TRANSACTION AMOUNT > $", "450\r"}, {"ENTER REMARK >", "CK 1090\r"}}));
   // The ledger is shown again with the new seventh line and a balance of 0.
   ASSERT_TRUE(p.wait_for("CK 1090")) << p.screen();
   ASSERT_TRUE(p.wait_for("(A)dd,(B)ack")) << p.screen();
@@ -101,28 +93,22 @@ TEST_F(SampleOffice, PrintingTheStatementOfTheLedgerOnScreen) {
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + destination});
   open_ledger_of_mary_smith(p);
   p.type("P");
-  ASSERT_TRUE(p.wait_for("PRINT COLLECTION TEMPLATE AT BOTTOM OR REPORT (Y/N)?")) << p.screen();
-  p.type("n\r");
-  ASSERT_TRUE(p.wait_for("TO SUPPRESS OWNER INFORMATION AND COMMENT")) << p.screen();
-  p.type("\r");
-  ASSERT_TRUE(p.wait_for("ENTER STARTING TRANSACTION DATE")) << p.screen();
-  p.type("\r");
-  ASSERT_TRUE(p.wait_for("ENTER ENDING TRANSACTION DATE")) << p.screen();
-  p.type("\r");
-  ASSERT_TRUE(p.wait_for("ENTER REPORT DATE (MM-DD-YY) >")) << p.screen();
-  p.type("12-23-26\r");
-  ASSERT_TRUE(p.wait_for("LINE 1:")) << p.screen();
-  p.type("THANK YOU\r");
-  ASSERT_TRUE(p.wait_for("LINE 2:")) << p.screen();
-  p.type("\r");
+  ASSERT_TRUE(p.answer({{"PRINT COLLECTION TEMPLATE AT BOTTOM OR REPORT (Y/N)?", "n\r"},
+                        {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
+                        {"ENTER STARTING TRANSACTION DATE", "\r"},
+                        {"ENTER ENDING TRANSACTION DATE", "\r"},
+                        {"ENTER REPORT DATE (MM-DD-YY) >", "12-23-26\r"},
+                        {"LINE 1:", "THANK YOU\r"},
+                        {"LINE 2:", "\r"}}));
   ASSERT_TRUE(p.wait_for("(A)dd,(B)ack")) << p.screen();
   leave(p);
 
   const std::string printed = read_file(dir.file("statements.txt"));
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed.find('\r'), std::string::npos) << "a plain file gets line feeds only";
-  for (const char* text : {"RENTORA PROPERTY MANAGEMENT", "MARY SMITH", "101 ELM STREET", "STARTING BALANCE",
-                           "CK 1057", "BALANCE DUE:  -$450.00", "**** NOTICE: THANK YOU"}) {
+  for (const char* text :
+       {"RENTORA PROPERTY MANAGEMENT", "MARY SMITH", "101 ELM STREET", "STARTING BALANCE",
+        "CK 1057", "BALANCE DUE:  -$450.00", "**** NOTICE: THANK YOU"}) {
     EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
   }
   EXPECT_EQ(printed.back(), '\n');

@@ -45,14 +45,13 @@ TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalUntilItIsResized) {
 TEST(EndToEnd, CatsetupStoresTheCompanyHeadingTypedAtIt) {
   TempDir dir;
   PtySession p(CATSETUP_BINARY, dir.path());
-  ASSERT_TRUE(p.wait_for("edit LEDGER CODES only (Y/N)?")) << p.screen();
-  p.type("n\r");
-  ASSERT_TRUE(p.wait_for("ENTER COMPANY NAME UNDER ASTERICKS:")) << p.screen();
   // Typed UTF-8 reaches the file as the PC character; arrow keys and a
   // mistyped letter taken back with Backspace leave no trace.
-  p.type("ACME RENTALS CAF\u00C9\x1b[Ax\x7f\r1 MAIN ST\rTOWN ST 12345\r(555) 555-1234\r");
-  ASSERT_TRUE(p.wait_for("Do you wish to enter LEDGER CODES (Y/N)?")) << p.screen();
-  p.type("N\r");
+  ASSERT_TRUE(
+      p.answer({{"edit LEDGER CODES only (Y/N)?", "n\r"},
+                {"ENTER COMPANY NAME UNDER ASTERICKS:",
+                 "ACME RENTALS CAF\u00C9\x1b[Ax\x7f\r1 MAIN ST\rTOWN ST 12345\r(555) 555-1234\r"},
+                {"Do you wish to enter LEDGER CODES (Y/N)?", "N\r"}}));
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   const std::string b = read_file(dir.file("CATSETUP.DAT"));
   ASSERT_EQ(b.size(), 451u);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/layouts.h"
@@ -41,6 +42,25 @@ bool RecordingDisplay::saw(const std::string& text) const {
     }
   }
   return false;
+}
+
+bool RecordingDisplay::saw_row(int r, const std::string& text) const {
+  for (const Screen& f : frames_) {
+    if (text::trim_right(f.row_utf8(r)) == text) return true;
+  }
+  return false;
+}
+
+std::vector<const Screen*> RecordingDisplay::frames_with(int r, const std::string& start) const {
+  std::vector<const Screen*> found;
+  for (const Screen& f : frames_) {
+    if (text::starts_with(f.row_utf8(r), start)) found.push_back(&f);
+  }
+  return found;
+}
+
+std::string RecordingDisplay::row(int r) const {
+  return frames_.empty() ? std::string() : text::trim_right(frames_.back().row_utf8(r));
 }
 
 TestOffice::TestOffice(int capacity) {
@@ -96,6 +116,13 @@ std::string TestOffice::printed() const {
   return out;
 }
 
+std::vector<std::string> TestOffice::printed_lines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(printed());
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
 std::string golden(const std::string& name) {
   const std::string path = std::string(RENTORA_GOLDEN_DIR) + "/" + name;
   if (!std::filesystem::exists(path)) throw std::runtime_error("missing golden file " + name);
@@ -105,6 +132,12 @@ std::string golden(const std::string& name) {
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int count_of(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 }  // namespace rentora::testing

@@ -39,6 +39,13 @@ class RecordingDisplay : public Display {
   const std::vector<Screen>& frames() const { return frames_; }
   // True when some shown screen had `text` on one of its rows.
   bool saw(const std::string& text) const;
+  // True when some shown screen had exactly `text` on row r (trailing spaces
+  // removed).
+  bool saw_row(int r, const std::string& text) const;
+  // The shown screens whose row r begins with `start`, in the order shown.
+  std::vector<const Screen*> frames_with(int r, const std::string& start) const;
+  // Row r (1-25) of the last shown screen, trailing spaces removed.
+  std::string row(int r) const;
 
  private:
   std::vector<Screen> frames_;
@@ -72,8 +79,10 @@ struct TestOffice {
   Record ledger_line(long n) const;    // RNLDGRFL.DAT
   Record message_record(long n) const; // RNMESGFL.DAT
 
-  // The printer output captured so far, with "\r\n" shown as "\n".
+  // The printer output captured so far, with "\r\n" shown as "\n", and the
+  // same split into its lines.
   std::string printed() const;
+  std::vector<std::string> printed_lines() const;
 
   TempDir dir;
   ScriptedKeyboard keys;
@@ -92,5 +101,8 @@ std::string golden(const std::string& name);
 
 // The whole contents of a file as bytes; empty when it is missing.
 std::string read_file(const std::string& path);
+
+// How often `part` stands in `text` (overlapping places counted).
+int count_of(const std::string& text, const std::string& part);
 
 }  // namespace rentora::testing

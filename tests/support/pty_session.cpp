@@ -13,9 +13,12 @@
 
 namespace rentora::testing {
 
-PtySession::PtySession(const std::string& program, const std::string& dir, const std::vector<std::string>& env,
-                       int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(cols), " ")) {
+PtySession::PtySession(const std::string& program, const std::string& dir,
+                       const std::vector<std::string>& env, int rows, int cols)
+    : rows_(rows),
+      cols_(cols),
+      cells_(static_cast<std::size_t>(rows),
+             std::vector<std::string>(static_cast<std::size_t>(cols), " ")) {
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
@@ -51,6 +54,16 @@ void PtySession::type(const std::string& keys) {
   }
 }
 
+::testing::AssertionResult PtySession::answer(const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (!wait_for(step.text)) {
+      return ::testing::AssertionFailure() << "never saw \"" << step.text << "\"\n" << screen();
+    }
+    type(step.keys);
+  }
+  return ::testing::AssertionSuccess();
+}
+
 void PtySession::resize(int rows, int cols) {
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -59,7 +72,9 @@ void PtySession::resize(int rows, int cols) {
 }
 
 void PtySession::pump(int timeout_ms) {
-  struct pollfd p {master_, POLLIN, 0};
+  struct pollfd p {
+    master_, POLLIN, 0
+  };
   if (::poll(&p, 1, timeout_ms) <= 0) return;
   char buf[4096];
   for (;;) {

@@ -2,6 +2,7 @@
 // A real program started in a pseudo-terminal of 80 x 25: keys are typed at
 // it and its screen is read back through a small terminal emulator that
 // understands the escape sequences the program sends.
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <array>
@@ -15,15 +16,24 @@ class PtySession {
  public:
   // Starts `program` in directory `dir` with the extra environment entries
   // ("NAME=value"), on a terminal of `rows` x `cols`.
-  PtySession(const std::string& program, const std::string& dir, const std::vector<std::string>& env = {},
-             int rows = 25, int cols = 80);
+  PtySession(const std::string& program, const std::string& dir,
+             const std::vector<std::string>& env = {}, int rows = 25, int cols = 80);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
 
   void type(const std::string& keys);
   // Reads output until some row contains `text`; false after the timeout.
-  bool wait_for(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  bool wait_for(const std::string& text,
+                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // A step of a dialogue: a text to wait for, then the keys typed at it.
+  struct Step {
+    std::string text;
+    std::string keys;
+  };
+  // Takes the steps in turn; fails, with the screen, at the first text that
+  // does not come.
+  ::testing::AssertionResult answer(const std::vector<Step>& steps);
   // Row r (1-based) as UTF-8 with trailing spaces removed.
   std::string row(int r) const;
   std::string screen() const;

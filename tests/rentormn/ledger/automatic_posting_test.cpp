@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,25 +10,16 @@
 #include "common/number_format.h"
 #include "common/text.h"
 #include "rentormn/frame/startup.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
 using testing::golden;
+using testing::starting_balance;
+using testing::tenant_named;
 using testing::TestOffice;
-
-TenantFields tenant_named(const std::string& name, float rent) {
-  TenantFields t;
-  t.TenantName = name;
-  t.TenantAddress = "101 ELM STREET";
-  t.MonthlyRent = rent;
-  return t;
-}
-
-LineFields starting_balance(float amount) {
-  return {amount, "STARTING BALANCE", "01-01-26", ""};
-}
 
 // The dialogue's answers, from the warning to the report date.
 struct Answers {
@@ -60,13 +50,6 @@ void answer_dialogue(TestOffice& o, const Answers& a) {
   o.keys.line(a.remark);
   o.keys.line("");  // the caution: begin
   o.keys.line("");  // the report date: today
-}
-
-std::vector<std::string> printed_lines(const TestOffice& o) {
-  std::vector<std::string> lines;
-  std::istringstream in(o.printed());
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
 }
 
 // ---- What is posted ------------------------------------------------------------
@@ -101,7 +84,7 @@ TEST(AutomaticPosting, PostsTheAmountOfEachChoiceWithTheSignOfItsCode) {
   for (const PostingCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestOffice o(3);
-    o.build.property(1, tenant_named("MARY SMITH", c.rent), {starting_balance(c.balance)});
+    o.build.property(1, tenant_named("MARY SMITH", "", c.rent), {starting_balance(c.balance)});
     answer_dialogue(o, c.answers);
     ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
     const Record t = o.tenant(1);
@@ -122,8 +105,8 @@ TEST(AutomaticPosting, PostsTheAmountOfEachChoiceWithTheSignOfItsCode) {
 
 TEST(AutomaticPosting, APercentageIsStoredAsTheSinglePrecisionProductUnrounded) {
   TestOffice o(2);
-  o.build.property(1, tenant_named("LINDA CHEN", 395.5f), {starting_balance(0)});
-  o.build.property(2, tenant_named("MARY SMITH", 450), {starting_balance(0)});
+  o.build.property(1, tenant_named("LINDA CHEN", "", 395.5f), {starting_balance(0)});
+  o.build.property(2, tenant_named("MARY SMITH", "", 450), {starting_balance(0)});
   answer_dialogue(o, post("10", "3", "7"));
   ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
   const float fraction = 7.0f * 0.01f;
@@ -139,14 +122,14 @@ TEST(AutomaticPosting, TheReportListsEveryPostingAndTheTotal) {
   // 1 and 3 active with rent, 2 vacant, 4 never set up, 5 an empty ledger,
   // 6 a full ledger, 7 erased, 8 without rent.
   TestOffice o(8);
-  o.build.property(1, tenant_named("MARY SMITH", 450), {starting_balance(0)});
-  o.build.property(2, tenant_named("VACANT", 500), {starting_balance(0)});
-  o.build.property(3, tenant_named("ROBERT GARCIA", 600), {starting_balance(-150)});
-  o.build.property(5, tenant_named("LINDA CHEN", 395.5f), {});
-  o.build.property(6, tenant_named("JAMES O'NEIL", 710),
+  o.build.property(1, tenant_named("MARY SMITH", "", 450), {starting_balance(0)});
+  o.build.property(2, tenant_named("VACANT", "", 500), {starting_balance(0)});
+  o.build.property(3, tenant_named("ROBERT GARCIA", "", 600), {starting_balance(-150)});
+  o.build.property(5, tenant_named("LINDA CHEN", "", 395.5f), {});
+  o.build.property(6, tenant_named("JAMES O'NEIL", "", 710),
                    std::vector<LineFields>(100, starting_balance(-1)));
-  o.build.property(7, tenant_named("EMPTY", 300), {});
-  o.build.property(8, tenant_named("PAT DOE", 0), {starting_balance(0)});
+  o.build.property(7, tenant_named("EMPTY", "", 300), {});
+  o.build.property(8, tenant_named("PAT DOE", "", 0), {starting_balance(0)});
   answer_dialogue(o, post("10", "2", "", "DEC RENT", "12/01/26"));
   ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
 
@@ -183,7 +166,7 @@ TEST(AutomaticPosting, TheReportListsEveryPostingAndTheTotal) {
 
 TEST(AutomaticPosting, ShowsEachPostingOnTheScreen) {
   TestOffice o(2);
-  o.build.property(1, tenant_named("MARY SMITH", 450), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "", 450), {starting_balance(0)});
   answer_dialogue(o, Answers{});
   ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
   EXPECT_TRUE(
@@ -192,11 +175,12 @@ TEST(AutomaticPosting, ShowsEachPostingOnTheScreen) {
 
 TEST(AutomaticPosting, ALedgerPointerOutsideItsBlockIsRefusedLikeAFullLedger) {
   TestOffice o(3);
-  o.build.property(1, tenant_named("MARY SMITH", 450), {starting_balance(0), starting_balance(0)});
-  TenantFields damaged = tenant_named("ROBERT GARCIA", 600);
+  o.build.property(1, tenant_named("MARY SMITH", "", 450),
+                   {starting_balance(0), starting_balance(0)});
+  TenantFields damaged = tenant_named("ROBERT GARCIA", "", 600);
   damaged.LastLedgerRecord = 1;  // points into the block of property 1
   o.build.tenant(2, damaged);
-  o.build.property(3, tenant_named("LINDA CHEN", 395.5f), {starting_balance(0)});
+  o.build.property(3, tenant_named("LINDA CHEN", "", 395.5f), {starting_balance(0)});
   answer_dialogue(o, Answers{});
   ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
   EXPECT_EQ(o.ledger_line(2).text(ledger::Description), "STARTING BALANCE    ");
@@ -212,10 +196,10 @@ TEST(AutomaticPosting, ALedgerPointerOutsideItsBlockIsRefusedLikeAFullLedger) {
 TEST(AutomaticPosting, PagesHold48PostingsFirstAnd56After) {
   constexpr int kProperties = 110;
   TestOffice o(kProperties);
-  for (int p = 1; p <= kProperties; ++p) o.build.property(p, tenant_named("TENANT", 10), {});
+  for (int p = 1; p <= kProperties; ++p) o.build.property(p, tenant_named("TENANT", "", 10), {});
   answer_dialogue(o, Answers{});
   ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
-  const std::vector<std::string> lines = printed_lines(o);
+  const std::vector<std::string> lines = o.printed_lines();
   // The heading: report date (4), company heading (8), title, rule, empty line.
   constexpr std::size_t kFirst = 15;
   auto posting = [&](std::size_t i, int property) {
@@ -271,7 +255,7 @@ TEST(AutomaticPostingDialogue, QuittingBeforeTheRunWritesAndPrintsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TestOffice o(2);
-    o.build.property(1, tenant_named("MARY SMITH", 450), {starting_balance(0)});
+    o.build.property(1, tenant_named("MARY SMITH", "", 450), {starting_balance(0)});
     for (const auto& k : c.keys) o.keys.line(k);
     ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
     EXPECT_EQ(o.printed(), "");
@@ -344,9 +328,9 @@ TEST(AutomaticPostingDialogue, TheCautionScreenShowsWhatWillBePosted) {
 // Three properties with rent; the sends of the report: 15 heading lines, then
 // one line per posting.
 void three_tenants(TestOffice& o) {
-  o.build.property(1, tenant_named("MARY SMITH", 450), {starting_balance(0)});
-  o.build.property(2, tenant_named("ROBERT GARCIA", 600), {starting_balance(0)});
-  o.build.property(3, tenant_named("LINDA CHEN", 395.5f), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "", 450), {starting_balance(0)});
+  o.build.property(2, tenant_named("ROBERT GARCIA", "", 600), {starting_balance(0)});
+  o.build.property(3, tenant_named("LINDA CHEN", "", 395.5f), {starting_balance(0)});
 }
 
 TEST(AutomaticPostingFailures, APrinterFaultRetriedWithEnterContinuesTheRun) {
@@ -415,7 +399,7 @@ TEST(AutomaticPostingFailures, AnInterruptedRunLeavesThePostingsMadeSoFarAndNoTo
   EXPECT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 2);
   EXPECT_EQ(o.tenant(2).number(tenant::LastLedgerRecord), 102);
   EXPECT_EQ(o.tenant(3).number(tenant::LastLedgerRecord), 201);
-  const std::vector<std::string> lines = printed_lines(o);
+  const std::vector<std::string> lines = o.printed_lines();
   ASSERT_EQ(lines.size(), 18u);
   EXPECT_EQ(lines[16].substr(0, 3), "  2");
   EXPECT_EQ(lines[17], "\f");

@@ -6,28 +6,18 @@
 #include <vector>
 
 #include "common/layouts.h"
-#include "common/text.h"
 #include "rentormn/ledger/ledger_screen.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::bytes_of;
+using testing::open_ledger;
+using testing::stored_message;
+using testing::tenant_named;
 using testing::TestOffice;
-
-std::string pad(const std::string& s, std::size_t width) {
-  return text::fit(s, width);
-}
-
-// The ledger of property `p` as the ledger search leaves it: name and ledger
-// files open, the message index built, the TenantRecord in the buffer.
-void open_ledger(TestOffice& o, int p) {
-  o.s.files.open(Channel::Name);
-  o.s.files.open(Channel::Ledger);
-  build_message_index(o.s);
-  o.s.files.read(Channel::Name, p);
-  o.s.ledger.P = p;
-}
 
 // The ledger screen of `p` listed with `lines` lines on its last page, as the
 // display leaves it before the messages.
@@ -52,18 +42,7 @@ void switch_to(TestOffice& o, int p) {
 }
 
 void add_tenant(TestOffice& o, int p) {
-  TenantFields t;
-  t.TenantName = "TENANT " + std::to_string(p);
-  t.TenantAddress = std::to_string(p) + " ELM ST";
-  o.build.tenant(p, t);
-}
-
-// The bytes of a MessageRecord as stored.
-std::vector<std::uint8_t> message_bytes(int p, const std::string& m1, const std::string& m2) {
-  std::vector<std::uint8_t> b = {static_cast<std::uint8_t>(p & 0xFF),
-                                 static_cast<std::uint8_t>(p >> 8), ' '};
-  for (char c : pad(m1, 60) + pad(m2, 60)) b.push_back(static_cast<std::uint8_t>(c));
-  return b;
+  o.build.tenant(p, tenant_named("TENANT " + std::to_string(p), std::to_string(p) + " ELM ST"));
 }
 
 TEST(LedgerMessageIndex, HoldsThePropertyOfEveryRecordUpToTheLimitOf100) {
@@ -230,7 +209,7 @@ TEST(EnterMessages, APropertyWithoutARecordGetsANewOne) {
   show_messages(o.s);
   o.keys.line("").line("PAYS ON THE 5TH").line("KEY AT OFFICE");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
-  EXPECT_EQ(o.message_record(2).bytes(), message_bytes(3, "PAYS ON THE 5TH", "KEY AT OFFICE"));
+  EXPECT_EQ(bytes_of(o.message_record(2)), stored_message(3, "PAYS ON THE 5TH", "KEY AT OFFICE"));
   EXPECT_EQ(o.bytes("RNMESGFL.DAT").size(), 2u * 123);
   EXPECT_EQ(o.s.messages.entry[2], 3);
   EXPECT_EQ(o.s.messages.record_count, 2);
@@ -246,7 +225,7 @@ TEST(EnterMessages, TheFirstRecordOfAnEmptyFileIsRecordOne) {
   o.keys.line("").line("PAYS ON THE 5TH").line("").line("k");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
   // "K" for a property without messages keeps the second message absent.
-  EXPECT_EQ(o.message_record(1).bytes(), message_bytes(3, "PAYS ON THE 5TH", "EMP"));
+  EXPECT_EQ(bytes_of(o.message_record(1)), stored_message(3, "PAYS ON THE 5TH", "EMP"));
   EXPECT_EQ(o.s.messages.record_count, 1);
   EXPECT_EQ(o.s.messages.entry[1], 3);
 }
@@ -262,7 +241,7 @@ TEST(EnterMessages, KeepAndEraseChangeTheOwnRecordInPlace) {
   // Message 1: ENTER, an unknown answer (asked again), then Keep; message 2: Erase.
   o.keys.line("").line("").line("X").line("").line("K").line("").line("E");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
-  EXPECT_EQ(o.message_record(2).bytes(), message_bytes(3, "PAYS ON THE 5TH", "EMP"));
+  EXPECT_EQ(bytes_of(o.message_record(2)), stored_message(3, "PAYS ON THE 5TH", "EMP"));
   EXPECT_EQ(o.bytes("RNMESGFL.DAT").size(), 2u * 123);
   EXPECT_TRUE(o.display.saw("(K)eep or (E)rase? "));
 }
@@ -273,7 +252,7 @@ TEST(EnterMessages, AMessageLongerThan60IsAskedAgain) {
   list_page(o, 3, 1);
   o.keys.line("").line(std::string(61, 'A')).line(std::string(60, 'B')).line("").line("E");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
-  EXPECT_EQ(o.message_record(1).bytes(), message_bytes(3, std::string(60, 'B'), "EMP"));
+  EXPECT_EQ(bytes_of(o.message_record(1)), stored_message(3, std::string(60, 'B'), "EMP"));
 }
 
 TEST(EnterMessages, AFreedRecordIsTakenByTheNextPropertyWithoutMessages) {
@@ -290,7 +269,7 @@ TEST(EnterMessages, AFreedRecordIsTakenByTheNextPropertyWithoutMessages) {
   switch_to(o, 9);
   o.keys.line("").line("NEW TENANT NOTE").line("").line("E");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
-  EXPECT_EQ(o.message_record(2).bytes(), message_bytes(9, "NEW TENANT NOTE", "EMP"));
+  EXPECT_EQ(bytes_of(o.message_record(2)), stored_message(9, "NEW TENANT NOTE", "EMP"));
   EXPECT_EQ(o.bytes("RNMESGFL.DAT").size(), 2u * 123);
   EXPECT_EQ(o.s.messages.entry[2], 9);
   EXPECT_EQ(message_record_of(o.s, 3), 0);
@@ -317,7 +296,7 @@ TEST(EnterMessages, AFullFileRefusesANewRecordButLetsARecordChange) {
   switch_to(o, 4);
   o.keys.line("").line("NEW NOTE").line("").line("K");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
-  EXPECT_EQ(o.message_record(100).bytes(), message_bytes(4, "NEW NOTE", "EMP"));
+  EXPECT_EQ(bytes_of(o.message_record(100)), stored_message(4, "NEW NOTE", "EMP"));
   EXPECT_EQ(o.bytes("RNMESGFL.DAT").size(), 100u * 123);
 }
 
@@ -328,7 +307,7 @@ TEST(EnterMessages, TheLedgerCommandMShowsTheNewMessagesOnTheRedisplay) {
   o.keys.type("M").line("").line("PAYS ON THE 5TH").line("").line("E").type("E");
   EXPECT_TRUE(o.run([&] { show_ledger(o.s); }));
   EXPECT_TRUE(o.display.saw("MESSAGE 1: PAYS ON THE 5TH"));
-  EXPECT_EQ(o.message_record(1).bytes(), message_bytes(3, "PAYS ON THE 5TH", "EMP"));
+  EXPECT_EQ(bytes_of(o.message_record(1)), stored_message(3, "PAYS ON THE 5TH", "EMP"));
 }
 
 TEST(EnterMessages, MessagesBeginningWithEmpAreStoredButNeverShown) {
@@ -337,7 +316,7 @@ TEST(EnterMessages, MessagesBeginningWithEmpAreStoredButNeverShown) {
   list_page(o, 3, 1);
   o.keys.line("").line("EMPLOYER PAYS").line("EMP NOTE");
   EXPECT_TRUE(o.run([&] { enter_messages(o.s); }));
-  EXPECT_EQ(o.message_record(1).bytes(), message_bytes(3, "EMPLOYER PAYS", "EMP NOTE"));
+  EXPECT_EQ(bytes_of(o.message_record(1)), stored_message(3, "EMPLOYER PAYS", "EMP NOTE"));
   page(o, 1);
   show_messages(o.s);
   EXPECT_EQ(o.s.messages.current_record, 1);

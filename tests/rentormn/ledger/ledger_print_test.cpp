@@ -5,44 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
 using testing::golden;
+using testing::let_property;
+using testing::short_ledger;
 using testing::TestOffice;
-
-TenantFields smith() {
-  TenantFields t;
-  t.TenantName = "JOHN SMITH";
-  t.TenantAddress = "101 ELM STREET";
-  t.TenantCityStZip = "SPRINGFIELD IL 62701";
-  t.HomePhone = "555-1234";
-  t.WorkPhone = "555-9876";
-  t.LeaseExpiration = "06-30-27";
-  t.MonthlyRent = 450;
-  t.RentDueDay = "1";
-  t.Deposit = "450";
-  t.TenantSSN = "123-45-6789";
-  t.OwnerName = "MARY JONES";
-  t.OwnerAddress = "22 OAK AVENUE";
-  t.OwnerCityStZip = "SPRINGFIELD IL 62702";
-  t.OwnerSSN = "987-65-4321";
-  t.MgmtFee = "10%";
-  t.RentComm = "50%";
-  t.OwnerPhone = "555-4444";
-  t.Comment = "PAYS BY CHECK";
-  return t;
-}
 
 // Property 3 shown on the ledger screen: its record in the name buffer, the
 // ledger and message files open with its messages read, the command "P".
 void on_ledger(TestOffice& o) {
-  o.build.property(3, smith(),
-                   {{-100, "STARTING BALANCE", "11-30-26", ""},
-                    {-450, "RENT CHARGED", "12-01-26", "DEC RENT"},
-                    {400, "RENT PAYMENT", "12-05-26", "CK 1001"}});
+  o.build.property(3, let_property(), short_ledger());
   o.build.message(1, 3, "RENT IS DUE ON THE FIRST", "CALL THE OFFICE");
   Session& s = o.s;
   s.files.open(Channel::Name);
@@ -92,14 +69,12 @@ TEST(LedgerPrint, QuestionsRunOnTheBottomRowBelowTheLedger) {
       "12-23-26      ENTER REPORT DATE (MM-DD-YY) > "};
   for (const std::string& prompt : prompts) {
     SCOPED_TRACE(prompt);
-    bool seen = false;
-    for (const Screen& f : o.display.frames()) {
-      if (f.row_utf8(25).rfind(prompt, 0) != 0) continue;
-      seen = true;
-      EXPECT_EQ(f.row_utf8(1).rfind("|JOHN SMITH", 0), 0u);
-      EXPECT_EQ(f.row_colours(25), std::string(80, 'b'));
+    const std::vector<const Screen*> asked = o.display.frames_with(25, prompt);
+    for (const Screen* f : asked) {
+      EXPECT_EQ(f->row_utf8(1).rfind("|JOHN SMITH", 0), 0u);
+      EXPECT_EQ(f->row_colours(25), std::string(80, 'b'));
     }
-    EXPECT_TRUE(seen);
+    EXPECT_FALSE(asked.empty());
   }
   // The comments are asked on the cleared screen in the normal colours.
   EXPECT_TRUE(o.display.saw("ENTER ANY COMMENTS TO PRINT OR `M#' TO INSERT MESSAGE"));

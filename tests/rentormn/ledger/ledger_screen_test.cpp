@@ -8,36 +8,15 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_messages.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::let_property;
+using testing::show_ledger_of;
 using testing::TestOffice;
-
-TenantFields smith() {
-  TenantFields t;
-  t.TenantName = "JOHN SMITH";
-  t.TenantAddress = "12 ELM STREET";
-  t.TenantCityStZip = "SPRINGFIELD IL 62701";
-  t.HomePhone = "217-555-0101";
-  t.WorkPhone = "217-555-0102";
-  t.LeaseExpiration = "06-30-27";
-  t.MonthlyRent = 450;
-  t.RentDueDay = "01";
-  t.Deposit = "450";
-  t.TenantSSN = "123-45-6789";
-  t.OwnerName = "MARY JONES";
-  t.OwnerAddress = "9 OAK AVENUE";
-  t.OwnerCityStZip = "DECATUR IL 62521";
-  t.OwnerSSN = "987-65-4321";
-  t.MgmtFee = "10%";
-  t.RentComm = "50%";
-  t.OwnerPhone = "217-555-0199";
-  t.Comment = "QUIET TENANT";
-  return t;
-}
 
 // n lines of 10.00 each, dated by their line number.
 std::vector<LineFields> payments(int n) {
@@ -45,16 +24,6 @@ std::vector<LineFields> payments(int n) {
   for (int k = 1; k <= n; ++k)
     lines.push_back({10, "RENT PAYMENT", "12-01-26", "R" + std::to_string(k)});
   return lines;
-}
-
-// Opens the ledger files as the ledger search does and puts property p's
-// record in the name buffer; then shows its ledger until the keys run out.
-bool show(TestOffice& o, int p) {
-  o.s.files.open(Channel::Name);
-  o.s.files.open(Channel::Ledger);
-  build_message_index(o.s);
-  o.s.files.read(Channel::Name, p);
-  return o.run([&] { show_ledger(o.s); });
 }
 
 const std::string kCommandLine =
@@ -110,10 +79,20 @@ std::string window_summary(const TestOffice& o) {
 
 TEST(LedgerScreen, DrawsTheTenantAndOwnerBlockAndTheHeadings) {
   TestOffice o;
-  o.build.property(3, smith(),
+  // The rows below show these values; both phones and the due day fill their fields.
+  TenantFields t = let_property();
+  t.TenantAddress = "12 ELM STREET";
+  t.HomePhone = "217-555-0101";
+  t.WorkPhone = "217-555-0102";
+  t.RentDueDay = "01";
+  t.OwnerAddress = "9 OAK AVENUE";
+  t.OwnerCityStZip = "DECATUR IL 62521";
+  t.OwnerPhone = "217-555-0199";
+  t.Comment = "QUIET TENANT";
+  o.build.property(3, t,
                    {{-120, "STARTING BALANCE", "12-01-26", ""},
                     {450, "RENT PAYMENT", "12-05-26", "CHECK 1041"}});
-  EXPECT_FALSE(show(o, 3));
+  EXPECT_FALSE(show_ledger_of(o, 3));
   EXPECT_EQ(o.row(1),
             "|------------- TENANT INFORMATION ---------------|----- OWNER INFORMATION -----|");
   using text::fit;
@@ -157,9 +136,9 @@ class LedgerPaging : public ::testing::TestWithParam<PagingCase> {};
 TEST_P(LedgerPaging, ShowsTheLinesOfThePage) {
   const PagingCase& c = GetParam();
   TestOffice o;
-  o.build.property(3, smith(), payments(c.lines));
+  o.build.property(3, let_property(), payments(c.lines));
   o.keys.type(c.keys);
-  EXPECT_FALSE(show(o, 3));
+  EXPECT_FALSE(show_ledger_of(o, 3));
   EXPECT_EQ(window_summary(o), c.window) << c.lines << " lines, keys " << c.keys;
 }
 
@@ -183,15 +162,15 @@ TEST(LedgerScreen, TheBalanceCountsEveryLineAndIsStored) {
   TestOffice o;
   std::vector<LineFields> lines = payments(13);
   lines[0] = {-200, "STARTING BALANCE", "12-01-26", ""};
-  o.build.property(3, smith(), lines);
+  o.build.property(3, let_property(), lines);
   // A stale balance in the record: the display recomputes it.
   {
-    TenantFields t = smith();
+    TenantFields t = let_property();
     t.CurrentBalance = 999;
     t.LastLedgerRecord = 213;
     o.build.tenant(3, t);
   }
-  EXPECT_FALSE(show(o, 3));
+  EXPECT_FALSE(show_ledger_of(o, 3));
   // Only line 13 is shown; its balance is the sum of all 13 lines.
   EXPECT_EQ(o.row(11), " 13  12-01-26     $10.00   RENT PAYMENT         R13            -$80.00");
   EXPECT_FLOAT_EQ(o.tenant(3).number(tenant::CurrentBalance), -80);
@@ -203,9 +182,9 @@ TEST(LedgerScreen, TheBalanceCountsEveryLineAndIsStored) {
 TEST(LedgerScreen, AnAmountDueIsStoredNegative) {
   TestOffice o;
   o.build.property(
-      2, smith(),
+      2, let_property(),
       {{-100, "STARTING BALANCE", "12-01-26", ""}, {-50, "LATE FEE CHARGED", "12-06-26", ""}});
-  EXPECT_FALSE(show(o, 2));
+  EXPECT_FALSE(show_ledger_of(o, 2));
   const Record t = o.tenant(2);
   EXPECT_FLOAT_EQ(t.number(tenant::CurrentBalance), -150);
   // -150 in MBF, followed by the field's spaces.
@@ -215,10 +194,10 @@ TEST(LedgerScreen, AnAmountDueIsStoredNegative) {
 
 TEST(LedgerScreen, AnEmptyLedgerShowsNoTransactionsAndStoresZero) {
   TestOffice o;
-  TenantFields t = smith();
+  TenantFields t = let_property();
   t.CurrentBalance = 75;
   o.build.tenant(4, t);
-  EXPECT_FALSE(show(o, 4));
+  EXPECT_FALSE(show_ledger_of(o, 4));
   EXPECT_EQ(o.row(11), "NO TRANSACTIONS FOUND");
   EXPECT_EQ(o.row(13), kCommandLine);
   EXPECT_FLOAT_EQ(o.tenant(4).number(tenant::CurrentBalance), 0);
@@ -228,13 +207,13 @@ TEST(LedgerScreen, AnEmptyLedgerShowsNoTransactionsAndStoresZero) {
 
 TEST(LedgerScreen, ALineOfGarbageBytesIsListedWithoutAFault) {
   TestOffice o;
-  o.build.property(3, smith(), payments(3));
+  o.build.property(3, let_property(), payments(3));
   {
     std::fstream f(o.dir.file("RNLDGRFL.DAT"), std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(201 * 50);  // record 202, line 2
     f << std::string(50, '\xFF');
   }
-  EXPECT_FALSE(show(o, 3));
+  EXPECT_FALSE(show_ledger_of(o, 3));
   EXPECT_EQ(o.row(11).substr(0, 13), "  1  12-01-26");
   EXPECT_EQ(o.row(12).substr(0, 3), "  2");
   // The huge amounts overflow their columns and wrap; the command line follows.
@@ -254,9 +233,9 @@ class LedgerCommandKeys : public ::testing::TestWithParam<CommandKeyCase> {};
 TEST_P(LedgerCommandKeys, LeaveOrRedisplay) {
   const CommandKeyCase& c = GetParam();
   TestOffice o;
-  o.build.property(3, smith(), payments(2));
+  o.build.property(3, let_property(), payments(2));
   o.keys.type(c.keys);
-  EXPECT_EQ(show(o, 3), c.leaves) << c.keys;
+  EXPECT_EQ(show_ledger_of(o, 3), c.leaves) << c.keys;
   EXPECT_EQ(o.display.bells(), c.bells) << c.keys;
   if (!c.leaves) {
     EXPECT_EQ(o.row(14), kCommandLine);
@@ -273,12 +252,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LedgerScreen, DisplayJumpsToAnotherPropertyWithoutConfirmation) {
   TestOffice o;
-  o.build.property(3, smith(), payments(2));
-  TenantFields other = smith();
+  o.build.property(3, let_property(), payments(2));
+  TenantFields other = let_property();
   other.TenantName = "ANNA BROWN";
   o.build.property(5, other, payments(1));
   o.keys.type("D5\r");
-  EXPECT_FALSE(show(o, 5 - 2));
+  EXPECT_FALSE(show_ledger_of(o, 5 - 2));
   EXPECT_EQ(o.row(2).substr(0, 11), "|ANNA BROWN");
   EXPECT_EQ(o.row(6).substr(13, 7), " P#:  5");
   EXPECT_EQ(o.row(11).substr(0, 3), "  1");
@@ -287,9 +266,9 @@ TEST(LedgerScreen, DisplayJumpsToAnotherPropertyWithoutConfirmation) {
 
 TEST(LedgerScreen, DisplayOfAPropertyNotFoundCanGoBackToTheMenu) {
   TestOffice o;
-  o.build.property(3, smith(), payments(2));
+  o.build.property(3, let_property(), payments(2));
   o.keys.type("D9\rN\r");
-  EXPECT_TRUE(show(o, 3));
+  EXPECT_TRUE(show_ledger_of(o, 3));
   EXPECT_TRUE(o.display.saw("PROPERTY NUMBER NOT FOUND"));
   EXPECT_TRUE(o.display.saw("TRY ANOTHER (Y/N)? N"));
 }

@@ -8,29 +8,23 @@
 #include "common/layouts.h"
 #include "common/text.h"
 #include "rentormn/frame/startup.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::tenant_named;
 using testing::TestOffice;
-
-TenantFields tenant_at(const std::string& name, const std::string& address) {
-  TenantFields t;
-  t.TenantName = name;
-  t.TenantAddress = address;
-  t.TenantCityStZip = "SPRINGFIELD IL 62701";
-  return t;
-}
 
 // Properties 2, 4, 5 and 7 are set up; 3 holds a record whose property
 // number differs from its record number (not set up).
 void small_office(TestOffice& o) {
-  o.build.property(2, tenant_at("John Smith", "12 ELM STREET"), {});
-  o.build.property(4, tenant_at("MARY SMITHSON", "400 OAK AVENUE"), {});
-  o.build.property(5, tenant_at("VACANT", "17 ELM COURT"), {});
-  o.build.property(7, tenant_at("EMPTY", "9 PINE ROAD"), {});
-  o.build.tenant_record(Channel::Name, 3, 8, tenant_at("GHOST SMITH", "3 ELM STREET"));
+  o.build.property(2, tenant_named("John Smith", "12 ELM STREET"), {});
+  o.build.property(4, tenant_named("MARY SMITHSON", "400 OAK AVENUE"), {});
+  o.build.property(5, tenant_named("VACANT", "17 ELM COURT"), {});
+  o.build.property(7, tenant_named("EMPTY", "9 PINE ROAD"), {});
+  o.build.tenant_record(Channel::Name, 3, 8, tenant_named("GHOST SMITH", "3 ELM STREET"));
 }
 
 bool ledgers(TestOffice& o) {

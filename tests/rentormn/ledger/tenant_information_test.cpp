@@ -8,56 +8,33 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/ledger_screen.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::bytes_of;
+using testing::let_property;
+using testing::open_ledger;
+using testing::stored_blank_line;
+using testing::stored_integer;
+using testing::stored_message;
+using testing::stored_starting_line;
 using testing::TestOffice;
+using text::fit;
 
-std::string pad(const std::string& s, std::size_t width) {
-  return text::fit(s, width);
-}
-std::string raw(const Record& r) {
-  return std::string(r.bytes().begin(), r.bytes().end());
-}
-std::string raw(const std::vector<std::uint8_t>& b) {
-  return std::string(b.begin(), b.end());
-}
-std::string integer3(int n) {
-  return std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8), ' '};
-}
-
-// A ledger record as a cleared block holds it: the starting-balance line of
-// property p, and every further record blank with property number 0.
-std::string starting_line(int p) {
-  return std::string(4, '\0') + "    " + pad("STARTING BALANCE", 20) + "00-00-00" + integer3(p) +
-         std::string(11, ' ');
-}
-std::string blank_line() {
-  return std::string(4, '\0') + std::string(4 + 20 + 8, ' ') + integer3(0) + std::string(11, ' ');
-}
-
+// The let property with the values the field masks and notices show, owned by
+// `owner`.
 TenantFields sample(const std::string& owner = "PAT OWNER") {
-  TenantFields t;
+  TenantFields t = let_property();
   t.TenantName = "JOHN DOE";
   t.TenantAddress = "12 ELM ST";
-  t.TenantCityStZip = "SPRINGFIELD IL 62701";
   t.HomePhone = "555-123-4567";
-  t.WorkPhone = "555-987-6543";
-  t.LeaseExpiration = "06-30-27";
-  t.MonthlyRent = 450;
   t.RentDueDay = "01";
   t.Deposit = "500";
-  t.TenantSSN = "123-45-6789";
   t.OwnerName = owner;
-  t.OwnerAddress = "9 OAK AVE";
-  t.OwnerCityStZip = "CHAMPAIGN IL 61820";
-  t.OwnerSSN = "987-65-4321";
-  t.MgmtFee = "10%";
-  t.RentComm = "50%";
   t.OwnerPhone = "555-222-3333";
   t.Comment = "QUIET STREET";
   return t;
@@ -76,14 +53,11 @@ std::vector<LineFields> lines(int n) {
   return v;
 }
 
-// The ledger of property `p` as the ledger screen leaves it for a command:
-// name, ledger and message files open, the TenantRecord in the buffer.
-void open_ledger(TestOffice& o, int p) {
-  o.s.files.open(Channel::Name);
-  o.s.files.open(Channel::Ledger);
-  build_message_index(o.s);
-  o.s.files.read(Channel::Name, p);
-  o.s.ledger.P = p;
+// The ledger of property `p` as the ledger screen leaves it for the command
+// "C" answered "I": name, ledger and message files open, the TenantRecord in
+// the buffer.
+void open_for_edit(TestOffice& o, int p) {
+  open_ledger(o, p);
   o.s.ledger.last_command_key = 'C';
   o.s.ledger.correction_answer = "I";
 }
@@ -142,7 +116,7 @@ TEST(TenantInformation, EnterAtEveryStepLeavesTheRecordUnchanged) {
   TestOffice o;
   o.build.property(4, sample(), lines(3));
   const auto before = o.bytes("RNNAMEFL.DAT");
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   type_edit(o, {});
   EXPECT_TRUE(edit(o));
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), before);
@@ -165,7 +139,7 @@ TEST_P(FieldMask, StandsAboveTheEntryWithTheCurrentValueBeforeThePrompt) {
   const MaskCase& c = GetParam();
   TestOffice o;
   o.build.property(4, sample(), lines(3));
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   type_steps(o, {}, c.step);
   EXPECT_FALSE(edit(o));
   EXPECT_EQ(o.s.con.screen().window_top(), 24);
@@ -176,49 +150,49 @@ TEST_P(FieldMask, StandsAboveTheEntryWithTheCurrentValueBeforeThePrompt) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, FieldMask,
     ::testing::Values(MaskCase{"Name", kName, std::string(36, ' ') + std::string(25, '*'),
-                               pad("JOHN DOE", 26) + "NEW NAME:"},
+                               fit("JOHN DOE", 26) + "NEW NAME:"},
                       MaskCase{"City", kCity, std::string(43, ' ') + std::string(25, '*'),
-                               pad("SPRINGFIELD IL 62701", 26) + "NEW CITY ST ZIP:"},
+                               fit("SPRINGFIELD IL 62701", 26) + "NEW CITY ST ZIP:"},
                       MaskCase{"HomePhone", kHomePhone, std::string(42, ' ') + std::string(12, '*'),
-                               pad("555-123-4567", 26) + "NEW HOME PHONE:"},
+                               fit("555-123-4567", 26) + "NEW HOME PHONE:"},
                       MaskCase{"Lease", kLease, std::string(49, ' ') + std::string(8, '*'),
-                               pad("06-30-27", 26) + "NEW LEASE ENDING DATE:"},
-                      MaskCase{"Rent", kRent, "", pad(" 450 ", 26) + "NEW MONTHLY RENT AMOUNT: $"},
+                               fit("06-30-27", 26) + "NEW LEASE ENDING DATE:"},
+                      MaskCase{"Rent", kRent, "", fit(" 450 ", 26) + "NEW MONTHLY RENT AMOUNT: $"},
                       MaskCase{"DueDay", kDueDay, std::string(50, ' ') + "**",
-                               pad("01", 26) + "NEW DUE DATE FOR RENT:"},
+                               fit("01", 26) + "NEW DUE DATE FOR RENT:"},
                       MaskCase{"Deposit", kDeposit, std::string(49, ' ') + "****",
-                               pad("500", 26) + "NEW REQUIRED DEPOSIT: $"},
+                               fit("500", 26) + "NEW REQUIRED DEPOSIT: $"},
                       MaskCase{"TenantSSN", kTenantSSN, std::string(42, ' ') + std::string(11, '*'),
-                               pad("123-45-6789", 26) + "NEW TENANT SS#:"},
+                               fit("123-45-6789", 26) + "NEW TENANT SS#:"},
                       MaskCase{"OwnerName", kOwnerName, std::string(43, ' ') + std::string(25, '*'),
-                               pad("PAT OWNER", 26) + "NEW OWNER NAME:"},
+                               fit("PAT OWNER", 26) + "NEW OWNER NAME:"},
                       MaskCase{"OwnerPhone", kOwnerPhone,
                                std::string(43, ' ') + std::string(12, '*'),
-                               pad("555-222-3333", 26) + "NEW OWNER PHONE:"},
+                               fit("555-222-3333", 26) + "NEW OWNER PHONE:"},
                       MaskCase{"RentComm", kRentComm, std::string(41, ' ') + std::string(5, '*'),
-                               pad("50%", 26) + "NEW RENT COMM:"},
+                               fit("50%", 26) + "NEW RENT COMM:"},
                       MaskCase{"Comment", kComment,
-                               "CURRENT COMMENT: " + pad("QUIET STREET", 50) + "< STOP",
+                               "CURRENT COMMENT: " + fit("QUIET STREET", 50) + "< STOP",
                                "NEW COMMENT    :"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TenantInformation, ATooLongAnswerAsksAgainWithTheMaskButTheSsnMaskOnlyOnce) {
   TestOffice o;
   o.build.property(4, sample(), lines(3));
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   o.keys.line(std::string(26, 'X'));
   EXPECT_FALSE(edit(o));
   EXPECT_EQ(o.row(24), std::string(36, ' ') + std::string(25, '*'));
-  EXPECT_EQ(o.row(25), pad("JOHN DOE", 26) + "NEW NAME:");
+  EXPECT_EQ(o.row(25), fit("JOHN DOE", 26) + "NEW NAME:");
 
   TestOffice p;
   p.build.property(4, sample(), lines(3));
-  open_ledger(p, 4);
+  open_for_edit(p, 4);
   type_steps(p, {}, kTenantSSN);
   p.keys.line("123456789012");
   EXPECT_FALSE(edit(p));
-  EXPECT_EQ(p.row(24), pad("123-45-6789", 26) + "NEW TENANT SS#: 123456789012");
-  EXPECT_EQ(p.row(25), pad("123-45-6789", 26) + "NEW TENANT SS#:");
+  EXPECT_EQ(p.row(24), fit("123-45-6789", 26) + "NEW TENANT SS#: 123456789012");
+  EXPECT_EQ(p.row(25), fit("123-45-6789", 26) + "NEW TENANT SS#:");
 }
 
 struct RuleCase {
@@ -237,10 +211,10 @@ TEST_P(FieldRule, StoresTheAnswerAsTheFieldWants) {
   o.build.property(4, sample(), lines(3));
   Record expected = o.tenant(4);
   expected.set_text(c.field, c.stored);
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   type_edit(o, {{c.step, c.typed}});
   EXPECT_TRUE(edit(o));
-  EXPECT_EQ(raw(o.tenant(4)), raw(expected));
+  EXPECT_EQ(bytes_of(o.tenant(4)), bytes_of(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,7 +267,7 @@ TEST_P(RentRule, ZeroKeepsAndOneClears) {
   const RentCase& c = GetParam();
   TestOffice o;
   o.build.property(4, sample(), lines(3));
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   type_edit(o, {{kRent, c.typed}});
   EXPECT_TRUE(edit(o));
   EXPECT_EQ(o.tenant(4).number(tenant::MonthlyRent), c.rent);
@@ -310,14 +284,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TenantInformation, NoAtTheEndEditsTheStoredValuesAgain) {
   TestOffice o;
   o.build.property(4, sample(), lines(3));
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   type_steps(o, {{kAddress, {"77 NEW RD"}}});
   o.keys.line("n");
   type_steps(o, {}, kAddress);
   EXPECT_FALSE(edit(o));
   // Stored before the question; the second pass shows the stored address.
-  EXPECT_EQ(o.tenant(4).text(tenant::TenantAddress), pad("77 NEW RD", 25));
-  EXPECT_EQ(o.row(25), pad("77 NEW RD", 26) + "NEW ADDRESS:");
+  EXPECT_EQ(o.tenant(4).text(tenant::TenantAddress), fit("77 NEW RD", 25));
+  EXPECT_EQ(o.row(25), fit("77 NEW RD", 26) + "NEW ADDRESS:");
 }
 
 // Owner copy ----------------------------------------------------------------
@@ -351,7 +325,7 @@ TEST(OwnerCopy, ANewOwnerNameGoesToEveryPropertyOfTheOldOwner) {
   const Record two = o.tenant(2);
   const auto size = o.bytes("RNNAMEFL.DAT").size();
 
-  open_ledger(o, 1);
+  open_for_edit(o, 1);
   type_edit(o, {{kOwnerName, {"JONES"}}, {kOwnerAddress, {"9 NEW RD"}}}, "y");
   EXPECT_TRUE(edit(o));
   EXPECT_TRUE(o.display.saw("CHANGE OWNER INFO ON ALL PROPERTIES FOR SMITH (Y/N)? "));
@@ -359,13 +333,13 @@ TEST(OwnerCopy, ANewOwnerNameGoesToEveryPropertyOfTheOldOwner) {
 
   for (int p : {1, 2, 5, 6}) {
     const Record t = o.tenant(p);
-    EXPECT_EQ(t.text(tenant::OwnerName), pad("JONES", 25)) << p;
-    EXPECT_EQ(t.text(tenant::OwnerAddress), pad("9 NEW RD", 25)) << p;
-    EXPECT_EQ(t.text(tenant::OwnerCityStZip), pad("TOWN", 25)) << p;
-    EXPECT_EQ(t.text(tenant::OwnerSSN), pad("111-11-1111", 11)) << p;
-    EXPECT_EQ(t.text(tenant::OwnerPhone), pad("555-000-1111", 12)) << p;
-    EXPECT_EQ(t.text(tenant::MgmtFee), pad("8%", 5)) << p;
-    EXPECT_EQ(t.text(tenant::RentComm), pad("40%", 5)) << p;
+    EXPECT_EQ(t.text(tenant::OwnerName), fit("JONES", 25)) << p;
+    EXPECT_EQ(t.text(tenant::OwnerAddress), fit("9 NEW RD", 25)) << p;
+    EXPECT_EQ(t.text(tenant::OwnerCityStZip), fit("TOWN", 25)) << p;
+    EXPECT_EQ(t.text(tenant::OwnerSSN), fit("111-11-1111", 11)) << p;
+    EXPECT_EQ(t.text(tenant::OwnerPhone), fit("555-000-1111", 12)) << p;
+    EXPECT_EQ(t.text(tenant::MgmtFee), fit("8%", 5)) << p;
+    EXPECT_EQ(t.text(tenant::RentComm), fit("40%", 5)) << p;
   }
   // Nothing but the owner data changes on the other properties.
   Record expected_two = two;
@@ -373,12 +347,12 @@ TEST(OwnerCopy, ANewOwnerNameGoesToEveryPropertyOfTheOldOwner) {
                   tenant::OwnerPhone, tenant::MgmtFee, tenant::RentComm}) {
     expected_two.set_text(f, o.tenant(1).text(f));
   }
-  EXPECT_EQ(raw(o.tenant(2)), raw(expected_two));
-  EXPECT_EQ(o.tenant(1).text(tenant::TenantName), pad("JOHN DOE", 25));
+  EXPECT_EQ(bytes_of(o.tenant(2)), bytes_of(expected_two));
+  EXPECT_EQ(o.tenant(1).text(tenant::TenantName), fit("JOHN DOE", 25));
   EXPECT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 2.0f);
-  EXPECT_EQ(raw(o.tenant(3)), raw(three));
-  EXPECT_EQ(raw(o.tenant(4)), raw(four));
-  EXPECT_EQ(raw(o.tenant(9)), raw(nine));
+  EXPECT_EQ(bytes_of(o.tenant(3)), bytes_of(three));
+  EXPECT_EQ(bytes_of(o.tenant(4)), bytes_of(four));
+  EXPECT_EQ(bytes_of(o.tenant(9)), bytes_of(nine));
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT").size(), size);
 }
 
@@ -387,11 +361,11 @@ TEST(OwnerCopy, AnsweredNoChangesOnlyThisProperty) {
   o.build.property(1, sample("SMITH"), lines(2));
   o.build.tenant(2, owned("TENANT TWO", "SMITH"));
   const Record two = o.tenant(2);
-  open_ledger(o, 1);
+  open_for_edit(o, 1);
   type_edit(o, {{kOwnerName, {"JONES"}}}, "N");
   EXPECT_TRUE(edit(o));
-  EXPECT_EQ(o.tenant(1).text(tenant::OwnerName), pad("JONES", 25));
-  EXPECT_EQ(raw(o.tenant(2)), raw(two));
+  EXPECT_EQ(o.tenant(1).text(tenant::OwnerName), fit("JONES", 25));
+  EXPECT_EQ(bytes_of(o.tenant(2)), bytes_of(two));
 }
 
 TEST(OwnerCopy, SaysSoWhenNoOtherPropertyHasTheOwner) {
@@ -399,7 +373,7 @@ TEST(OwnerCopy, SaysSoWhenNoOtherPropertyHasTheOwner) {
   o.build.property(1, sample("Lone Owner"), lines(2));
   o.build.tenant(2, owned("TENANT TWO", "SMITH"));
   const Record two = o.tenant(2);
-  open_ledger(o, 1);
+  open_for_edit(o, 1);
   type_steps(o, {{kOwnerName, {"NEW OWNER"}}}, kComment, "Y");
   o.keys.line("");  // PRESS `ENTER' TO CONTINUE
   o.keys.line("");  // comment
@@ -408,8 +382,8 @@ TEST(OwnerCopy, SaysSoWhenNoOtherPropertyHasTheOwner) {
   EXPECT_TRUE(o.display.saw("CHANGE OWNER INFO ON ALL PROPERTIES FOR LONE OWNER (Y/N)? "));
   EXPECT_TRUE(o.display.saw("NO MATCHES FOUND ..."));
   EXPECT_TRUE(o.display.saw("PRESS `ENTER' TO CONTINUE? "));
-  EXPECT_EQ(raw(o.tenant(2)), raw(two));
-  EXPECT_EQ(o.tenant(1).text(tenant::OwnerName), pad("NEW OWNER", 25));
+  EXPECT_EQ(bytes_of(o.tenant(2)), bytes_of(two));
+  EXPECT_EQ(o.tenant(1).text(tenant::OwnerName), fit("NEW OWNER", 25));
 }
 
 // Clear ledger ----------------------------------------------------------------
@@ -430,19 +404,20 @@ TEST_P(ClearLedger, WritesTheStartingBalanceLineAndNothingOutsideTheBlock) {
   o.build.property(5, sample(), lines(1));
   o.build.ledger_line(50, 1, lines(1)[0]);
   std::vector<std::string> before;
-  for (long r = 1; r <= 401; ++r) before.push_back(raw(o.ledger_line(r)));
+  for (long r = 1; r <= 401; ++r) before.push_back(bytes_of(o.ledger_line(r)));
 
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   o.s.name().set_number(tenant::LastLedgerRecord, c.old_last);
   clear_ledger(o.s, 4);
 
-  EXPECT_EQ(raw(o.ledger_line(301)), starting_line(4));
-  for (long r = 302; r <= c.last_cleared; ++r) EXPECT_EQ(raw(o.ledger_line(r)), blank_line()) << r;
+  EXPECT_EQ(bytes_of(o.ledger_line(301)), stored_starting_line(4));
+  for (long r = 302; r <= c.last_cleared; ++r)
+    EXPECT_EQ(bytes_of(o.ledger_line(r)), stored_blank_line()) << r;
   for (long r = c.last_cleared + 1; r <= 401; ++r) {
-    EXPECT_EQ(raw(o.ledger_line(r)), before[static_cast<std::size_t>(r - 1)]) << r;
+    EXPECT_EQ(bytes_of(o.ledger_line(r)), before[static_cast<std::size_t>(r - 1)]) << r;
   }
   for (long r = 1; r < 301; ++r) {
-    ASSERT_EQ(raw(o.ledger_line(r)), before[static_cast<std::size_t>(r - 1)]) << r;
+    ASSERT_EQ(bytes_of(o.ledger_line(r)), before[static_cast<std::size_t>(r - 1)]) << r;
   }
   EXPECT_EQ(o.tenant(4).number(tenant::LastLedgerRecord), 301.0f);
   EXPECT_EQ(o.tenant(4).number(tenant::CurrentBalance), 0.0f);
@@ -461,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Erase, WarnsInTheBarRows) {
   TestOffice o;
   o.build.property(4, sample(), lines(5));
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   o.keys.line("EMPTY");
   EXPECT_FALSE(edit(o));
   EXPECT_EQ(o.row(3), std::string(8, ' ') + "WARNING: THIS WILL COMPLETELY ERASE ALL INFORMATION");
@@ -476,26 +451,13 @@ TEST(Erase, WarnsInTheBarRows) {
   for (int r : {1, 2, 5, 6, 7, 9, 10}) EXPECT_EQ(o.row(r), "") << r;
 }
 
-TEST(Erase, QuitChangesNothing) {
-  TestOffice o;
-  o.build.property(4, sample(), lines(5));
-  const auto names = o.bytes("RNNAMEFL.DAT"), ledger = o.bytes("RNLDGRFL.DAT");
-  open_ledger(o, 4);
-  o.keys.line("EMPTY").line("q");
-  EXPECT_TRUE(edit(o));
-  EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
-  EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), ledger);
-  EXPECT_EQ(o.s.ledger.last_command_key, 0);
-  EXPECT_EQ(o.s.ledger.correction_answer, "");
-}
-
 TEST(Erase, LeavesAnEmptyRecordWithAStartingBalanceLineAndTheMessages) {
   TestOffice o;
   o.build.property(4, sample(), lines(5));
   o.build.property(5, sample(), lines(2));
   o.build.message(1, 4, "PAYS ON THE 5TH", "EMP");
   const auto messages = o.bytes("RNMESGFL.DAT");
-  const std::string next_block = raw(o.ledger_line(401));
+  const std::string next_block = bytes_of(o.ledger_line(401));
   Record expected = o.tenant(4);
   for (Field f :
        {tenant::TenantAddress, tenant::TenantCityStZip, tenant::HomePhone, tenant::WorkPhone,
@@ -509,13 +471,13 @@ TEST(Erase, LeavesAnEmptyRecordWithAStartingBalanceLineAndTheMessages) {
   expected.set_number(tenant::CurrentBalance, 0);
   expected.set_number(tenant::LastLedgerRecord, 301);
 
-  open_ledger(o, 4);
+  open_for_edit(o, 4);
   o.keys.line("EMPTY").line("");
   EXPECT_TRUE(edit(o));
-  EXPECT_EQ(raw(o.tenant(4)), raw(expected));
-  EXPECT_EQ(raw(o.ledger_line(301)), starting_line(4));
-  for (long r = 302; r <= 305; ++r) EXPECT_EQ(raw(o.ledger_line(r)), blank_line()) << r;
-  EXPECT_EQ(raw(o.ledger_line(401)), next_block);
+  EXPECT_EQ(bytes_of(o.tenant(4)), bytes_of(expected));
+  EXPECT_EQ(bytes_of(o.ledger_line(301)), stored_starting_line(4));
+  for (long r = 302; r <= 305; ++r) EXPECT_EQ(bytes_of(o.ledger_line(r)), stored_blank_line()) << r;
+  EXPECT_EQ(bytes_of(o.ledger_line(401)), next_block);
   EXPECT_EQ(o.bytes("RNMESGFL.DAT"), messages);
   EXPECT_FALSE(o.display.saw("ALL ENTRIES CORRECT"));
   EXPECT_EQ(o.s.con.screen().window_top(), 1);
@@ -528,7 +490,7 @@ TEST(Erase, LeavesAnEmptyRecordWithAStartingBalanceLineAndTheMessages) {
 TEST(Vacate, ShowsTheTenantItMovesOut) {
   TestOffice o;
   o.build.property(7, sample(), lines(3));
-  open_ledger(o, 7);
+  open_for_edit(o, 7);
   o.keys.line("VACANT");
   EXPECT_FALSE(edit(o));
   const std::string first = " THIS WILL ERASE CURRENT TENANT INFORMATION AND ALL LEDGER ";
@@ -548,18 +510,36 @@ TEST(Vacate, ShowsTheTenantItMovesOut) {
   EXPECT_EQ(o.row(9), std::string(14, ' ') + "PRESS `ENTER' TO MAKE `VACANT' OR `Q' TO QUIT?");
 }
 
-TEST(Vacate, QuitChangesNothing) {
+// "EMPTY" or "VACANT" typed as the name, then Q (either case) at the warning.
+struct QuitCase {
+  const char* name;
+  const char* typed;
+  const char* quit;
+  int property;
+  int lines;
+};
+
+class QuitAtTheWarning : public ::testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitAtTheWarning, ChangesNothing) {
+  const QuitCase& c = GetParam();
   TestOffice o;
-  o.build.property(7, sample(), lines(3));
+  o.build.property(c.property, sample(), lines(c.lines));
   const auto names = o.bytes("RNNAMEFL.DAT"), ledger = o.bytes("RNLDGRFL.DAT");
-  open_ledger(o, 7);
-  o.keys.line("VACANT").line("Q");
+  open_for_edit(o, c.property);
+  o.keys.line(c.typed).line(c.quit);
   EXPECT_TRUE(edit(o));
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
   EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), ledger);
   EXPECT_TRUE(o.bytes("RNNAMEOF.DAT").empty());
   EXPECT_EQ(o.s.ledger.last_command_key, 0);
+  EXPECT_EQ(o.s.ledger.correction_answer, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(EraseAndVacate, QuitAtTheWarning,
+                         ::testing::Values(QuitCase{"Erase", "EMPTY", "q", 4, 5},
+                                           QuitCase{"Vacate", "VACANT", "Q", 7, 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // An office with two inactive tenants already moved out: 40 inactive ledger
 // records, and inactive messages whose record 2 is free.
@@ -587,9 +567,9 @@ TEST(Vacate, CopiesTheTenantLinesAndMessagesToTheInactiveFiles) {
   const auto messages = o.bytes("RNMESGFL.DAT");
   const Record inactive_message1 = o.record("RNMESGOF.DAT", 123, 1);
   const Record inactive_message3 = o.record("RNMESGOF.DAT", 123, 3);
-  const std::string next_block = raw(o.ledger_line(701)) + raw(o.ledger_line(702));
+  const std::string next_block = bytes_of(o.ledger_line(701)) + bytes_of(o.ledger_line(702));
 
-  open_ledger(o, 7);
+  open_for_edit(o, 7);
   o.keys.line("VACANT").line("");
   EXPECT_TRUE(edit(o));
   EXPECT_TRUE(o.display.saw("PLEASE WAIT ..."));
@@ -598,12 +578,12 @@ TEST(Vacate, CopiesTheTenantLinesAndMessagesToTheInactiveFiles) {
   // number, the old property number at the end of the owner name and the
   // range of its ledger lines.
   ASSERT_EQ(o.bytes("RNNAMEOF.DAT").size(), 3u * 320);
-  std::string expected = raw(seven);
-  expected.replace(75, 3, integer3(3));
+  std::string expected = bytes_of(seven);
+  expected.replace(75, 3, stored_integer(3));
   expected.replace(110, 7, std::string("\x00\x00\x24\x86   ", 7));  // 41
-  expected.replace(141, 25, pad("PAT OWNER", 22) + " 7 ");
+  expected.replace(141, 25, fit("PAT OWNER", 22) + " 7 ");
   expected.replace(249, 5, std::string("\x00\x00\x0C\x87 ", 5));  // 70
-  EXPECT_EQ(raw(o.record("RNNAMEOF.DAT", 320, 3)), expected);
+  EXPECT_EQ(bytes_of(o.record("RNNAMEOF.DAT", 320, 3)), expected);
 
   // Its 30 lines at records 41-70, then 15 blank records.
   ASSERT_EQ(o.bytes("RNLDGROF.DAT").size(), 85u * 50);
@@ -611,20 +591,20 @@ TEST(Vacate, CopiesTheTenantLinesAndMessagesToTheInactiveFiles) {
     const Record l = o.record("RNLDGROF.DAT", 50, 41 + i);
     const LineFields& want = thirty[static_cast<std::size_t>(i)];
     EXPECT_EQ(l.number(ledger::Amount), want.Amount) << i;
-    EXPECT_EQ(l.text(ledger::Description), pad(want.Description, 20)) << i;
+    EXPECT_EQ(l.text(ledger::Description), fit(want.Description, 20)) << i;
     EXPECT_EQ(l.text(ledger::TransactionDate), want.TransactionDate) << i;
-    EXPECT_EQ(l.text(ledger::Remark), pad(want.Remark, 11)) << i;
+    EXPECT_EQ(l.text(ledger::Remark), fit(want.Remark, 11)) << i;
   }
   for (long r = 71; r <= 85; ++r) {
-    EXPECT_EQ(raw(o.record("RNLDGROF.DAT", 50, r)), blank_line()) << r;
+    EXPECT_EQ(bytes_of(o.record("RNLDGROF.DAT", 50, r)), stored_blank_line()) << r;
   }
 
   // The messages take the free inactive message record 2.
   ASSERT_EQ(o.bytes("RNMESGOF.DAT").size(), 3u * 123);
-  EXPECT_EQ(raw(o.record("RNMESGOF.DAT", 123, 2)),
-            integer3(3) + pad("PAYS ON THE 5TH", 60) + pad("KEY AT OFFICE", 60));
-  EXPECT_EQ(raw(o.record("RNMESGOF.DAT", 123, 1)), raw(inactive_message1));
-  EXPECT_EQ(raw(o.record("RNMESGOF.DAT", 123, 3)), raw(inactive_message3));
+  EXPECT_EQ(bytes_of(o.record("RNMESGOF.DAT", 123, 2)),
+            stored_message(3, "PAYS ON THE 5TH", "KEY AT OFFICE"));
+  EXPECT_EQ(bytes_of(o.record("RNMESGOF.DAT", 123, 1)), bytes_of(inactive_message1));
+  EXPECT_EQ(bytes_of(o.record("RNMESGOF.DAT", 123, 3)), bytes_of(inactive_message3));
 
   // Property 7 stays set up as VACANT for its owner, with a restarted ledger.
   Record vacant = seven;
@@ -636,10 +616,10 @@ TEST(Vacate, CopiesTheTenantLinesAndMessagesToTheInactiveFiles) {
   vacant.set_number(tenant::MonthlyRent, 0);
   vacant.set_number(tenant::CurrentBalance, 0);
   vacant.set_number(tenant::LastLedgerRecord, 601);
-  EXPECT_EQ(raw(o.tenant(7)), raw(vacant));
-  EXPECT_EQ(raw(o.ledger_line(601)), starting_line(7));
-  for (long r = 602; r <= 630; ++r) EXPECT_EQ(raw(o.ledger_line(r)), blank_line()) << r;
-  EXPECT_EQ(raw(o.ledger_line(701)) + raw(o.ledger_line(702)), next_block);
+  EXPECT_EQ(bytes_of(o.tenant(7)), bytes_of(vacant));
+  EXPECT_EQ(bytes_of(o.ledger_line(601)), stored_starting_line(7));
+  for (long r = 602; r <= 630; ++r) EXPECT_EQ(bytes_of(o.ledger_line(r)), stored_blank_line()) << r;
+  EXPECT_EQ(bytes_of(o.ledger_line(701)) + bytes_of(o.ledger_line(702)), next_block);
   EXPECT_EQ(o.bytes("RNMESGFL.DAT"), messages);
 
   // Back for the redisplay: the ledger's files open, the index rebuilt.
@@ -650,7 +630,7 @@ TEST(Vacate, CopiesTheTenantLinesAndMessagesToTheInactiveFiles) {
   EXPECT_FALSE(o.s.files.is_open(Channel::InactiveLedger));
   EXPECT_FALSE(o.s.files.is_open(Channel::InactiveMessages));
   EXPECT_EQ(o.s.messages.entry[2], 7);
-  EXPECT_EQ(raw(o.s.name()), raw(o.tenant(7)));
+  EXPECT_EQ(bytes_of(o.s.name()), bytes_of(o.tenant(7)));
   EXPECT_EQ(o.s.ledger.last_command_key, 0);
   EXPECT_EQ(o.s.ledger.correction_answer, "");
 }
@@ -658,7 +638,7 @@ TEST(Vacate, CopiesTheTenantLinesAndMessagesToTheInactiveFiles) {
 TEST(Vacate, AnEmptyLedgerCopiesNoLinesAndStillGetsItsStartingBalance) {
   TestOffice o;
   o.build.tenant(12, sample("A VERY LONG OWNER NAME XYZ"));
-  open_ledger(o, 12);
+  open_for_edit(o, 12);
   o.keys.line("VACANT").line("");
   EXPECT_TRUE(edit(o));
   const Record r = o.record("RNNAMEOF.DAT", 320, 1);
@@ -668,11 +648,12 @@ TEST(Vacate, AnEmptyLedgerCopiesNoLinesAndStillGetsItsStartingBalance) {
   EXPECT_EQ(r.number(tenant::CurrentBalance), 1.0f);
   EXPECT_EQ(r.number(tenant::LastLedgerRecord), 0.0f);
   ASSERT_EQ(o.bytes("RNLDGROF.DAT").size(), 15u * 50);
-  for (long n = 1; n <= 15; ++n) EXPECT_EQ(raw(o.record("RNLDGROF.DAT", 50, n)), blank_line()) << n;
+  for (long n = 1; n <= 15; ++n)
+    EXPECT_EQ(bytes_of(o.record("RNLDGROF.DAT", 50, n)), stored_blank_line()) << n;
   EXPECT_TRUE(o.bytes("RNMESGOF.DAT").empty());
-  EXPECT_EQ(raw(o.ledger_line(1101)), starting_line(12));
+  EXPECT_EQ(bytes_of(o.ledger_line(1101)), stored_starting_line(12));
   EXPECT_EQ(o.tenant(12).number(tenant::LastLedgerRecord), 1101.0f);
-  EXPECT_EQ(o.tenant(12).text(tenant::TenantName), pad("VACANT", 25));
+  EXPECT_EQ(o.tenant(12).text(tenant::TenantName), fit("VACANT", 25));
 }
 
 TEST(Vacate, ADamagedLastRecordCopiesNoLinesAndTouchesNoOtherBlock) {
@@ -682,31 +663,31 @@ TEST(Vacate, ADamagedLastRecordCopiesNoLinesAndTouchesNoOtherBlock) {
   o.build.property(8, sample(), lines(6));
   o.build.ledger_line(601, 7, lines(1)[0]);
   o.build.tenant(7, damaged);
-  const std::string next_block = raw(o.ledger_line(701)) + raw(o.ledger_line(706));
-  open_ledger(o, 7);
+  const std::string next_block = bytes_of(o.ledger_line(701)) + bytes_of(o.ledger_line(706));
+  open_for_edit(o, 7);
   o.keys.line("VACANT").line("");
   EXPECT_TRUE(edit(o));
   const Record r = o.record("RNNAMEOF.DAT", 320, 1);
   EXPECT_EQ(r.number(tenant::CurrentBalance), 1.0f);
   EXPECT_EQ(r.number(tenant::LastLedgerRecord), 0.0f);
   EXPECT_EQ(o.bytes("RNLDGROF.DAT").size(), 15u * 50);
-  EXPECT_EQ(raw(o.ledger_line(601)), starting_line(7));
-  for (long n = 602; n <= 700; ++n) EXPECT_EQ(raw(o.ledger_line(n)), blank_line()) << n;
-  EXPECT_EQ(raw(o.ledger_line(701)) + raw(o.ledger_line(706)), next_block);
+  EXPECT_EQ(bytes_of(o.ledger_line(601)), stored_starting_line(7));
+  for (long n = 602; n <= 700; ++n) EXPECT_EQ(bytes_of(o.ledger_line(n)), stored_blank_line()) << n;
+  EXPECT_EQ(bytes_of(o.ledger_line(701)) + bytes_of(o.ledger_line(706)), next_block);
   EXPECT_EQ(o.tenant(7).number(tenant::LastLedgerRecord), 601.0f);
 }
 
 TEST(Vacate, FromTheLedgerScreenTheRedisplayShowsTheVacantProperty) {
   TestOffice o;
   o.build.property(7, sample(), lines(3));
-  open_ledger(o, 7);
+  open_for_edit(o, 7);
   o.s.ledger.last_command_key = 0;
   o.keys.type("C").line("I").line("VACANT").line("").type("E");
   EXPECT_TRUE(o.run([&] { show_ledger(o.s); }));
   EXPECT_TRUE(o.display.saw("|VACANT"));
   EXPECT_TRUE(o.display.saw("  1  00-00-00"));
   EXPECT_TRUE(o.display.saw("STARTING BALANCE"));
-  EXPECT_EQ(o.record("RNNAMEOF.DAT", 320, 1).text(tenant::TenantName), pad("JOHN DOE", 25));
+  EXPECT_EQ(o.record("RNNAMEOF.DAT", 320, 1).text(tenant::TenantName), fit("JOHN DOE", 25));
 }
 
 TEST(Vacate, AFullInactiveFileChangesNothingAndReopensTheLedgerFiles) {
@@ -724,18 +705,19 @@ TEST(Vacate, AFullInactiveFileChangesNothingAndReopensTheLedgerFiles) {
     before[f] = o.bytes(f);
   }
 
-  open_ledger(o, 2);
+  open_for_edit(o, 2);
   o.keys.line("VACANT").line("").line("");
   EXPECT_TRUE(edit(o));
   EXPECT_TRUE(o.display.saw("MAXIMUM NUMBER OF INACTIVE RECORDS IS 10 "));
   EXPECT_TRUE(o.display.saw("PLEASE REFER TO YOUR DOCUMENTATION TO START A NEW INACTIVE FILE"));
   EXPECT_TRUE(o.display.saw("PRESS `ENTER' TO CONTINUE? "));
-  for (const auto& [file, bytes] : before) EXPECT_EQ(raw(o.bytes(file)), raw(bytes)) << file;
+  for (const auto& [file, bytes] : before)
+    EXPECT_EQ(bytes_of(o.bytes(file)), bytes_of(bytes)) << file;
   EXPECT_TRUE(o.s.files.is_open(Channel::Name));
   EXPECT_TRUE(o.s.files.is_open(Channel::Ledger));
   EXPECT_TRUE(o.s.files.is_open(Channel::Messages));
   EXPECT_FALSE(o.s.files.is_open(Channel::InactiveName));
-  EXPECT_EQ(raw(o.s.name()), raw(o.tenant(2)));
+  EXPECT_EQ(bytes_of(o.s.name()), bytes_of(o.tenant(2)));
   EXPECT_EQ(o.s.messages.entry[1], 2);
 }
 

@@ -7,22 +7,19 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_messages.h"
-#include "rentormn/ledger/ledger_screen.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::bytes_of;
+using testing::show_ledger_of;
+using testing::stored_blank_line;
+using testing::stored_ledger_line;
+using testing::tenant_named;
 using testing::TestOffice;
 using text::fit;
-
-TenantFields tenant_named(const std::string& name) {
-  TenantFields t;
-  t.TenantName = name;
-  t.TenantAddress = "12 ELM STREET";
-  return t;
-}
 
 // n lines: the starting balance, then payments of 10, 20, 30 ... with their
 // line number as the remark.
@@ -36,31 +33,10 @@ std::vector<LineFields> lines_of(int n) {
   return lines;
 }
 
-bool show(TestOffice& o, int p) {
-  o.s.files.open(Channel::Name);
-  o.s.files.open(Channel::Ledger);
-  build_message_index(o.s);
-  o.s.files.read(Channel::Name, p);
-  return o.run([&] { show_ledger(o.s); });
-}
-
-// The 50 stored bytes of a ledger record, and those of record n of the file.
-std::string bytes_of(const Record& r) {
-  return std::string(r.bytes().begin(), r.bytes().end());
-}
+// The 50 stored bytes of record n of the ledger file.
 std::string line_bytes(const TestOffice& o, long n) {
   return bytes_of(o.ledger_line(n));
 }
-
-// A ledger record as stored: the MBF amount and four spaces, the texts padded,
-// the property number as a 16-bit integer and a space.
-std::string stored_line(const std::string& mbf, const std::string& description,
-                        const std::string& date, int property, const std::string& remark) {
-  return mbf + "    " + fit(description, 20) + fit(date, 8) + static_cast<char>(property) + '\0' +
-         ' ' + fit(remark, 11);
-}
-const std::string kBlankLine =
-    std::string(4, '\0') + std::string(32, ' ') + std::string("\0\0 ", 3) + std::string(11, ' ');
 
 // Keys of an addition: command "A", ENTER for add, then the four entries.
 void add_keys(TestOffice& o, const std::string& date, const std::string& code,
@@ -78,9 +54,9 @@ TEST(AddTransaction, TheFirstLineOfAnEmptyLedgerGoesToTheBlocksFirstRecord) {
   o.build.property(3, tenant_named("JOHN SMITH"), {});
   add_keys(o, "", "10", "450", "DEC RENT");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 3));
-  EXPECT_EQ(line_bytes(o, 201), stored_line(std::string("\x00\x00\xE1\x89", 4), "RENT CHARGED",
-                                            "12-23-26", 3, "DEC RENT"));
+  EXPECT_TRUE(show_ledger_of(o, 3));
+  EXPECT_EQ(line_bytes(o, 201), stored_ledger_line(std::string("\x00\x00\xE1\x89", 4),
+                                                   "RENT CHARGED", "12-23-26", 3, "DEC RENT"));
   const Record t = o.tenant(3);
   EXPECT_EQ(mbf_bytes(t, tenant::LastLedgerRecord),
             (std::vector<std::uint8_t>{0, 0, 0x49, 0x88, ' '}));
@@ -92,17 +68,17 @@ TEST(AddTransaction, AsksOnRowTwentyFiveThenShowsTheCodeTable) {
   TestOffice o;
   o.build.property(3, tenant_named("JOHN SMITH"), lines_of(2));
   o.keys.type("A");
-  EXPECT_FALSE(show(o, 3));
+  EXPECT_FALSE(show_ledger_of(o, 3));
   EXPECT_EQ(o.row(25), "PRESS `ENTER' TO ADD OR `I' TO INSERT >");
   TestOffice date;
   date.build.property(3, tenant_named("JOHN SMITH"), lines_of(2));
   date.keys.type("A").line("");
-  EXPECT_FALSE(show(date, 3));
+  EXPECT_FALSE(show_ledger_of(date, 3));
   EXPECT_EQ(date.row(25), "12-23-26      ENTER TRANSACTION DATE (MM-DD-YY) >");
   TestOffice table;
   table.build.property(3, tenant_named("JOHN SMITH"), lines_of(2));
   table.keys.type("A").line("").line("");
-  EXPECT_FALSE(show(table, 3));
+  EXPECT_FALSE(show_ledger_of(table, 3));
   EXPECT_EQ(table.row(1), std::string(12, ' ') + "  INCOME" + std::string(27, ' ') + "  EXPENSES");
   EXPECT_EQ(table.row(3),
             std::string(9, ' ') + "1 RENT PAYMENT" + std::string(21, ' ') + "10 RENT CHARGED");
@@ -123,7 +99,7 @@ TEST_P(AddedAmount, IncomeKeepsTheSignExpenseNegates) {
   o.build.property(3, tenant_named("JOHN SMITH"), lines_of(2));
   add_keys(o, "", c.code, c.typed, "");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 3));
+  EXPECT_TRUE(show_ledger_of(o, 3));
   const Record line = o.ledger_line(203);
   EXPECT_EQ(line.number(ledger::Amount), c.stored) << c.code << " " << c.typed;
   EXPECT_EQ(line.integer(ledger::LedgerPropertyNumber), 3);
@@ -149,9 +125,9 @@ TEST(AddTransaction, EntriesAreAskedAgainUntilValid) {
   o.keys.line("1,200").line("1200");
   o.keys.line("TWELVE CHARS").line("ELEVEN CHAR");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 3));
-  EXPECT_EQ(line_bytes(o, 203), stored_line(std::string("\x00\x00\x16\x8B", 4), "DEPOSIT PAID",
-                                            "06-01-26", 3, "ELEVEN CHAR"));
+  EXPECT_TRUE(show_ledger_of(o, 3));
+  EXPECT_EQ(line_bytes(o, 203), stored_ledger_line(std::string("\x00\x00\x16\x8B", 4),
+                                                   "DEPOSIT PAID", "06-01-26", 3, "ELEVEN CHAR"));
 }
 
 TEST(AddTransaction, ALedgerOfOneHundredLinesIsFull) {
@@ -161,7 +137,7 @@ TEST(AddTransaction, ALedgerOfOneHundredLinesIsFull) {
   const auto before = o.bytes("RNLDGRFL.DAT");
   add_keys(o, "", "1", "50", "");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_TRUE(o.display.saw("LEDGER IS FULL"));
   EXPECT_EQ(o.pauses.taken(), std::vector<int>{2000});
   EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), before);
@@ -176,7 +152,7 @@ TEST(AddTransaction, NinetyNineLinesTakeExactlyOneMore) {
   add_keys(o, "", "1", "50", "");
   add_keys(o, "", "1", "60", "");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_FLOAT_EQ(o.ledger_line(100).number(ledger::Amount), 50);
   EXPECT_FLOAT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 100);
   EXPECT_EQ(line_bytes(o, 101), next_block);
@@ -198,10 +174,10 @@ TEST(InsertTransaction, AboveLineTwoMovesTheLinesDown) {
   o.keys.type("A").line("I").line("2");
   o.keys.line("12-10-26").line("11").line("25").line("").line("");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_EQ(line_bytes(o, 1), old[0]);
-  EXPECT_EQ(line_bytes(o, 2),
-            stored_line(std::string("\x00\x00\xC8\x85", 4), "LATE FEE CHARGED", "12-10-26", 1, ""));
+  EXPECT_EQ(line_bytes(o, 2), stored_ledger_line(std::string("\x00\x00\xC8\x85", 4),
+                                                 "LATE FEE CHARGED", "12-10-26", 1, ""));
   for (long r = 3; r <= 6; ++r)
     EXPECT_EQ(line_bytes(o, r), old[static_cast<std::size_t>(r - 2)]) << r;
   EXPECT_FLOAT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 6);
@@ -213,16 +189,16 @@ TEST(InsertTransaction, TheEntryShowsTheOldLineAsDefaultsAndEmptyKeepsThem) {
   TestOffice o;
   five_lines(o);
   o.keys.type("A").line("I").line("3");
-  EXPECT_FALSE(show(o, 1));
+  EXPECT_FALSE(show_ledger_of(o, 1));
   EXPECT_EQ(o.row(25), "12-02-26      ENTER NEW DATE (MM-DD-YY) >");
   TestOffice entry;
   five_lines(entry);
   entry.keys.type("A").line("I").line("3").line("").line("0").line("").line("").line("");
   entry.keys.type("E");
-  EXPECT_TRUE(show(entry, 1));
+  EXPECT_TRUE(show_ledger_of(entry, 1));
   // Date, description and amount of the old line 3; an empty remark is blank.
-  EXPECT_EQ(line_bytes(entry, 3),
-            stored_line(std::string("\x00\x00\x20\x85", 4), "RENT PAYMENT", "12-02-26", 1, ""));
+  EXPECT_EQ(line_bytes(entry, 3), stored_ledger_line(std::string("\x00\x00\x20\x85", 4),
+                                                     "RENT PAYMENT", "12-02-26", 1, ""));
   EXPECT_EQ(entry.ledger_line(4).text(ledger::Remark), fit("L3", 11));
 }
 
@@ -234,7 +210,7 @@ TEST(InsertTransaction, QuitLeavesTheLedgerExactlyAsBefore) {
     o.keys.type("A").line("I").line("2");
     o.keys.line("12-10-26").line("11").line("25").line("").line(quit);
     o.keys.type("E");
-    EXPECT_TRUE(show(o, 1));
+    EXPECT_TRUE(show_ledger_of(o, 1));
     EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), ledger_before) << quit;
     EXPECT_FLOAT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 5);
   }
@@ -247,9 +223,9 @@ TEST(InsertTransaction, NoAtTheAcceptQuestionEntersTheLineAgain) {
   o.keys.line("12-10-26").line("11").line("25").line("").line("N");
   o.keys.line("12-11-26").line("1").line("30").line("X").line("");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
-  EXPECT_EQ(line_bytes(o, 2),
-            stored_line(std::string("\x00\x00\x70\x85", 4), "RENT PAYMENT", "12-11-26", 1, "X"));
+  EXPECT_TRUE(show_ledger_of(o, 1));
+  EXPECT_EQ(line_bytes(o, 2), stored_ledger_line(std::string("\x00\x00\x70\x85", 4), "RENT PAYMENT",
+                                                 "12-11-26", 1, "X"));
   EXPECT_FLOAT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 6);
 }
 
@@ -267,7 +243,7 @@ TEST_P(InsertLineNumber, RefusedNumbersChangeNothing) {
   o.build.property(1, tenant_named("JOHN SMITH"), lines_of(c.lines));
   const auto before = o.bytes("RNLDGRFL.DAT");
   o.keys.type("A").line("I").type(c.typed).line("").type("E");
-  EXPECT_TRUE(show(o, 1)) << c.typed;
+  EXPECT_TRUE(show_ledger_of(o, 1)) << c.typed;
   EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), before) << c.typed;
   if (*c.notice) {
     EXPECT_TRUE(o.display.saw(c.notice)) << c.typed;
@@ -285,7 +261,7 @@ TEST(InsertTransaction, TheFirstLineNoticeIsHeldOnTheRow) {
   TestOffice o;
   five_lines(o);
   o.keys.type("A").line("I").line("1").line("").type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_EQ(o.pauses.taken(), std::vector<int>{2000});
 }
 
@@ -307,7 +283,7 @@ TEST(CorrectTransaction, ShowsTheLineInTheBarColours) {
   TestOffice o;
   three_lines(o);
   correct_keys(o, "3");
-  EXPECT_FALSE(show(o, 1));
+  EXPECT_FALSE(show_ledger_of(o, 1));
   EXPECT_EQ(o.row(2), " 3 12-01-26   -450 " + std::string(9, ' ') + fit("RENT CHARGED", 20) +
                           std::string(8, ' ') + "DEC");
   EXPECT_EQ(o.colours(2), std::string(68, 'b') + std::string(12, 'n'));
@@ -339,7 +315,7 @@ TEST_P(LineCorrection, StoresTheCorrectedLine) {
   correct_keys(o, c.line);
   o.keys.line(c.date).line(c.code).line(c.amount).line(c.remark).line("");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1)) << c.what;
+  EXPECT_TRUE(show_ledger_of(o, 1)) << c.what;
   const Record line = o.ledger_line(std::stol(c.line));
   EXPECT_EQ(line.number(ledger::Amount), c.stored_amount) << c.what;
   EXPECT_EQ(line.text(ledger::Description), fit(c.stored_description, 20)) << c.what;
@@ -382,7 +358,7 @@ TEST(CorrectTransaction, EntriesAreAskedAgainUntilValid) {
   o.keys.line("1,000").line("1000");
   o.keys.line("TWELVE CHARS").line("");
   o.keys.line("").type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   const Record line = o.ledger_line(2);
   EXPECT_EQ(line.text(ledger::TransactionDate), "01-05-26");
   EXPECT_EQ(line.text(ledger::Description), fit("LATE FEE PAID", 20));
@@ -399,7 +375,7 @@ TEST(CorrectTransaction, NoShowsTheLineAgainAndQuitWritesNothing) {
   // The line is shown again and the correct-or-delete prompt asked again.
   o.keys.line("").line("").line("0").line("2").line("").line("Q");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), before);
   EXPECT_FALSE(o.display.saw("CANNOT DELETE"));
 }
@@ -412,7 +388,7 @@ TEST(CorrectTransaction, LineNumbersPastTheLastOneAreRefused) {
     o.keys.type("C").line("T").line("").line("4").line("1.5").line("-1");
     if (lines == 0) o.keys.line("1");
     o.keys.line("").type("E");
-    EXPECT_TRUE(show(o, 1)) << lines;
+    EXPECT_TRUE(show_ledger_of(o, 1)) << lines;
     EXPECT_TRUE(o.display.saw("USE `(A)dd' TO ADD NEW TRANSACTIONS")) << lines;
     EXPECT_EQ(o.pauses.taken().size(), lines == 0 ? 4u : 3u) << lines;
     EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), before) << lines;
@@ -424,7 +400,7 @@ TEST(CorrectTransaction, QuittingAtTheLineNumberClearsTheCommandKey) {
   TestOffice o;
   three_lines(o);
   o.keys.type("C").line("T").line("").line("");
-  EXPECT_FALSE(show(o, 1));
+  EXPECT_FALSE(show_ledger_of(o, 1));
   EXPECT_EQ(o.s.ledger.last_command_key, 0);
   EXPECT_EQ(o.s.ledger.correction_answer, "");
   EXPECT_EQ(o.row(15),
@@ -435,12 +411,12 @@ TEST(CorrectTransaction, TheQuestionIsAskedOnRowTwentyFive) {
   TestOffice o;
   three_lines(o);
   o.keys.type("C");
-  EXPECT_FALSE(show(o, 1));
+  EXPECT_FALSE(show_ledger_of(o, 1));
   EXPECT_EQ(o.row(25), "EDIT TENANT (I)nformation OR (T)ransactions (I OR T)?");
   TestOffice view;
   three_lines(view);
   view.keys.type("C").line("t");
-  EXPECT_FALSE(show(view, 1));
+  EXPECT_FALSE(show_ledger_of(view, 1));
   EXPECT_EQ(view.row(25), "ENTER `V' TO VIEW OTHER PAGES OR `ENTER' TO CONTINUE?");
 }
 
@@ -448,7 +424,7 @@ TEST(CorrectTransaction, ViewListsThePagesThenAsksAgain) {
   TestOffice o;
   o.build.property(1, tenant_named("JOHN SMITH"), lines_of(13));
   o.keys.type("C").line("T").line("v");
-  EXPECT_FALSE(show(o, 1));
+  EXPECT_FALSE(show_ledger_of(o, 1));
   // The first page of the back mode with its question.
   EXPECT_EQ(o.row(11).substr(0, 3), "  1");
   EXPECT_EQ(o.row(22).substr(0, 3), " 12");
@@ -457,7 +433,7 @@ TEST(CorrectTransaction, ViewListsThePagesThenAsksAgain) {
   TestOffice after;
   after.build.property(1, tenant_named("JOHN SMITH"), lines_of(13));
   after.keys.type("C").line("T").line("V").line("");
-  EXPECT_FALSE(show(after, 1));
+  EXPECT_FALSE(show_ledger_of(after, 1));
   EXPECT_EQ(after.row(11).substr(0, 3), " 13");
   EXPECT_EQ(after.row(12), "");
   EXPECT_EQ(after.row(13), "");
@@ -468,7 +444,7 @@ TEST(CorrectTransaction, ViewListsThePagesThenAsksAgain) {
   corrected.build.property(1, tenant_named("JOHN SMITH"), lines_of(13));
   corrected.keys.type("C").line("T").line("V").line("").line("").line("5").line("");
   corrected.keys.line("").line("0").line("").line("").line("");
-  EXPECT_FALSE(show(corrected, 1));
+  EXPECT_FALSE(show_ledger_of(corrected, 1));
   EXPECT_EQ(corrected.row(11).substr(0, 3), " 13");
   EXPECT_EQ(corrected.row(13),
             "    (A)dd,(B)ack,(C)orrect,(D)isplay,(E)xit,(F)eatures,(M)essage or (P)rint");
@@ -486,12 +462,12 @@ TEST(DeleteTransaction, TheFollowingLinesMoveUpAndTheOldLastRecordIsBlanked) {
   const std::string next_block = line_bytes(o, 101);
   delete_keys(o, "3");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_EQ(line_bytes(o, 1), old[0]);
   EXPECT_EQ(line_bytes(o, 2), old[1]);
   EXPECT_EQ(line_bytes(o, 3), old[3]);
   EXPECT_EQ(line_bytes(o, 4), old[4]);
-  EXPECT_EQ(line_bytes(o, 5), kBlankLine);
+  EXPECT_EQ(line_bytes(o, 5), stored_blank_line());
   EXPECT_EQ(line_bytes(o, 101), next_block);
   const Record t = o.tenant(1);
   // LastLedgerRecord 4 in MBF.
@@ -510,8 +486,8 @@ TEST(DeleteTransaction, TheLastLineOfAFullLedgerLeavesTheNextBlockAlone) {
     const std::string next_block = line_bytes(o, 101);
     delete_keys(o, n);
     o.keys.type("E");
-    EXPECT_TRUE(show(o, 1)) << n;
-    EXPECT_EQ(line_bytes(o, 100), kBlankLine) << n;
+    EXPECT_TRUE(show_ledger_of(o, 1)) << n;
+    EXPECT_EQ(line_bytes(o, 100), stored_blank_line()) << n;
     EXPECT_EQ(line_bytes(o, 99), std::string(n) == "50" ? old100 : old99) << n;
     EXPECT_EQ(line_bytes(o, 101), next_block) << n;
     EXPECT_FLOAT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 99) << n;
@@ -524,7 +500,7 @@ TEST(DeleteTransaction, TheStartingBalanceCannotBeDeleted) {
   const auto before = o.bytes("RNLDGRFL.DAT");
   delete_keys(o, "1");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 1));
+  EXPECT_TRUE(show_ledger_of(o, 1));
   EXPECT_TRUE(o.display.saw(
       "CANNOT DELETE STARTING BALANCE-USE `CORRECT' TO CHANGE DATE, AMOUNT, OR REMARK"));
   EXPECT_EQ(o.pauses.taken(), std::vector<int>{4000});
@@ -536,7 +512,7 @@ TEST(DeleteTransaction, OnlyDeleteInUpperCaseDeletes) {
   TestOffice o;
   five_lines(o);
   delete_keys(o, "3", "delete");
-  EXPECT_FALSE(show(o, 1));
+  EXPECT_FALSE(show_ledger_of(o, 1));
   EXPECT_TRUE(o.display.saw("ENTER NEW DATE (MM-DD-YY) >"));
   EXPECT_FLOAT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 5);
 }
@@ -560,7 +536,7 @@ TEST_P(DamagedLastLedgerRecord, NothingIsWrittenOutsideTheBlock) {
   o.keys.type("A").line("I").line("2").line("");
   o.keys.type("C").line("T").line("").line("1").line("");
   o.keys.type("E");
-  EXPECT_TRUE(show(o, 3)) << damaged;
+  EXPECT_TRUE(show_ledger_of(o, 3)) << damaged;
   EXPECT_TRUE(o.display.saw("NO TRANSACTIONS FOUND")) << damaged;
   EXPECT_TRUE(o.display.saw("LEDGER IS FULL")) << damaged;
   EXPECT_TRUE(o.display.saw("USE `(A)dd' TO ADD NEW TRANSACTIONS")) << damaged;

@@ -9,12 +9,16 @@
 #include "common/layouts.h"
 #include "common/text.h"
 #include "rentormn/rnreport/report_menu.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::count_of;
 using testing::golden;
+using testing::starting_balance;
+using testing::tenant_named;
 using testing::TestOffice;
 
 LineFields posting(float amount, const std::string& description, const std::string& date,
@@ -22,27 +26,11 @@ LineFields posting(float amount, const std::string& description, const std::stri
   return LineFields{amount, description, date, remark};
 }
 
-LineFields starting_balance(float amount) {
-  return posting(amount, "STARTING BALANCE", "00-00-00");
-}
-
-TenantFields tenant(const std::string& name) {
-  TenantFields t;
-  t.TenantName = name;
-  return t;
-}
-
 // The answers of the dialogue: continue, today's report date, the dates, all
 // properties, the mode, start.
 void answer_dialogue(TestOffice& o, const std::string& mode, const std::string& start = "",
                      const std::string& end = "") {
   o.keys.line("").line("").line(start).line(end).line("A").line(mode).line("");
-}
-
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 std::string printed_after_run(TestOffice& o) {
@@ -60,13 +48,13 @@ std::string code_line(TestOffice& o, int k, const std::string& total) {
 TEST(AccountSummary, SummarySheetOnlyTotalsEachCodeOverTheProperties) {
   TestOffice o(3);
   o.build.property(
-      1, tenant("MARY SMITH"),
+      1, tenant_named("MARY SMITH"),
       {starting_balance(0), posting(-650, "RENT CHARGED", "01-01-26"),
        posting(650, "RENT PAYMENT", "01-03-26"), posting(-25, "LATE FEE CHARGED", "02-06-26"),
        posting(25, "LATE FEE PAID", "02-10-26"), posting(-650, "RENT CHARGED", "12-01-26"),
        posting(100, "RENT PAYMENT", "12-24-26")});  // after the end date
-  o.build.property(2, tenant("VACANT"), {posting(900, "RENT PAYMENT", "05-01-26")});
-  o.build.property(3, tenant("JOE BLACK"),
+  o.build.property(2, tenant_named("VACANT"), {posting(900, "RENT PAYMENT", "05-01-26")});
+  o.build.property(3, tenant_named("JOE BLACK"),
                    {starting_balance(500), posting(-700, "RENT CHARGED", "03-01-26"),
                     posting(700, "RENT PAYMENT", "03-02-26"),
                     posting(-40, "RENT PAYMENT", "03-05-26"),  // a refund: no expense code has it
@@ -82,9 +70,7 @@ TEST(AccountSummary, SummarySheetOnlyTotalsEachCodeOverTheProperties) {
 
 TEST(AccountSummary, IndividualStatementGroupsThePostingsByCode) {
   TestOffice o(1);
-  TenantFields t = tenant("MARY SMITH");
-  t.TenantAddress = "12 ELM ST";
-  t.MonthlyRent = 650;
+  TenantFields t = tenant_named("MARY SMITH", "12 ELM ST", 650);
   t.OwnerName = "OSCAR OWEN";
   t.Comment = "PAYS BY CHECK";
   t.MgmtFee = "10%";
@@ -102,7 +88,7 @@ TEST(AccountSummary, IndividualStatementGroupsThePostingsByCode) {
 
 TEST(AccountSummary, AStatementWithoutPostingsShowsBothNoticesAndTheBalances) {
   TestOffice o(1);
-  o.build.property(1, tenant("MARY SMITH"), {starting_balance(-35)});
+  o.build.property(1, tenant_named("MARY SMITH"), {starting_balance(-35)});
   answer_dialogue(o, "I");
   const std::string out = printed_after_run(o);
   EXPECT_NE(out.find(std::string(80, '-') + "\n\nNO INCOME THIS PERIOD\nNO EXPENSES THIS PERIOD\n"
@@ -123,7 +109,7 @@ std::string detail(const std::string& date, const std::string& amount,
 TEST(AccountSummary, SubtotalLinesOnlyForTwoOrMorePostingsWithATotalOnTheirSide) {
   TestOffice o(1);
   o.build.property(
-      1, tenant("MARY SMITH"),
+      1, tenant_named("MARY SMITH"),
       {starting_balance(0), posting(30, "RENT PAYMENT", "02-01-26"),
        posting(-30, "RENT PAYMENT", "02-02-26"),  // a refund: expense side
        posting(50, "LATE FEE PAID", "02-03-26"), posting(-10, "RENT CHARGED", "02-04-26"),
@@ -147,7 +133,7 @@ TEST(AccountSummary, SubtotalLinesOnlyForTwoOrMorePostingsWithATotalOnTheirSide)
 
 TEST(AccountSummary, PostingsThatCancelOutPrintNoSubtotal) {
   TestOffice o(1);
-  o.build.property(1, tenant("MARY SMITH"),
+  o.build.property(1, tenant_named("MARY SMITH"),
                    {starting_balance(0), posting(0, "RENT CHARGED", "02-04-26"),
                     posting(0, "RENT CHARGED", "02-05-26"),
                     posting(10, "RENT CHARGED", "02-06-26")});  // no income code has the text
@@ -168,7 +154,7 @@ TEST(AccountSummary, ClassificationByDescriptionText) {
   TestOffice o(1);
   o.build.company(c);
   o.load_settings();
-  o.build.property(1, tenant("MARY SMITH"),
+  o.build.property(1, tenant_named("MARY SMITH"),
                    {starting_balance(100), posting(10, "RENT PAYMENT", "01-05-25"),
                     posting(20, "OLD CODE TEXT", "01-06-26"),
                     posting(40, "RENT PAYMENT", "03-01-26"),    // after the end date
@@ -183,13 +169,13 @@ TEST(AccountSummary, ClassificationByDescriptionText) {
 
 TEST(AccountSummary, VacantPropertiesAndLedgersWithoutLinesAreSkipped) {
   TestOffice o(4);
-  o.build.property(1, tenant("VACANT"), {posting(5, "RENT PAYMENT", "01-02-26")});
-  o.build.tenant(2, tenant("NO LINES YET"));
-  TenantFields damaged = tenant("BAD POINTER");
+  o.build.property(1, tenant_named("VACANT"), {posting(5, "RENT PAYMENT", "01-02-26")});
+  o.build.tenant(2, tenant_named("NO LINES YET"));
+  TenantFields damaged = tenant_named("BAD POINTER");
   damaged.LastLedgerRecord = 450;  // outside property 3's block
   o.build.ledger_line(201, 3, posting(7, "RENT PAYMENT", "01-02-26"));
   o.build.tenant(3, damaged);
-  o.build.property(4, tenant("EMPTY"), {posting(9, "RENT PAYMENT", "01-02-26")});
+  o.build.property(4, tenant_named("EMPTY"), {posting(9, "RENT PAYMENT", "01-02-26")});
   answer_dialogue(o, "I");
   const std::string out = printed_after_run(o);
   EXPECT_EQ(out.find("ACCOUNT SUMMARY REPORT"), std::string::npos);
@@ -202,7 +188,7 @@ TEST(AccountSummary, LongStatementsRunOntoAFurtherPage) {
   TestOffice o(1);
   std::vector<LineFields> lines = {starting_balance(0)};
   for (int i = 0; i < 40; ++i) lines.push_back(posting(1, "RENT PAYMENT", "01-02-26"));
-  o.build.property(1, tenant("MARY SMITH"), lines);
+  o.build.property(1, tenant_named("MARY SMITH"), lines);
   answer_dialogue(o, "I");
   const std::string out = printed_after_run(o);
   // 22 header + 2 + 40 + 2 + 1 + 2 income + 1 no expenses + 4 balances = 74: 8 after
@@ -294,12 +280,18 @@ TEST(AccountSummary, ChosenRangeWithoutACapacityIsEmpty) {
             std::string::npos);
 }
 
-TEST(AccountSummary, InterruptedSummaryPrintsTheCountAndNoSheet) {
-  TestOffice o(3);
-  for (int p = 1; p <= 3; ++p) {
-    o.build.property(p, tenant("TENANT " + std::to_string(p)),
+// Properties 1 to n, TENANT 1 to TENANT n, each with a starting balance of 0
+// and a payment of 10.00 on 01-02-26.
+void paying_tenants(TestOffice& o, int n) {
+  for (int p = 1; p <= n; ++p) {
+    o.build.property(p, tenant_named("TENANT " + std::to_string(p)),
                      {starting_balance(0), posting(10, "RENT PAYMENT", "01-02-26")});
   }
+}
+
+TEST(AccountSummary, InterruptedSummaryPrintsTheCountAndNoSheet) {
+  TestOffice o(3);
+  paying_tenants(o, 3);
   answer_dialogue(o, "S");
   o.keys.press_during_printing('q', 1).line("q");
   const std::string out = printed_after_run(o);
@@ -310,10 +302,7 @@ TEST(AccountSummary, InterruptedSummaryPrintsTheCountAndNoSheet) {
 
 TEST(AccountSummary, InterruptedStatementsCountThePrintedOnes) {
   TestOffice o(3);
-  for (int p = 1; p <= 3; ++p) {
-    o.build.property(p, tenant("TENANT " + std::to_string(p)),
-                     {starting_balance(0), posting(10, "RENT PAYMENT", "01-02-26")});
-  }
+  paying_tenants(o, 3);
   answer_dialogue(o, "I");
   o.keys.press_during_printing('Q', 2).line("Q");
   const std::string out = printed_after_run(o);
@@ -326,10 +315,7 @@ TEST(AccountSummary, InterruptedStatementsCountThePrintedOnes) {
 
 TEST(AccountSummary, ResumingAfterTheInterruptionFinishesTheReport) {
   TestOffice o(2);
-  for (int p = 1; p <= 2; ++p) {
-    o.build.property(p, tenant("TENANT " + std::to_string(p)),
-                     {starting_balance(0), posting(10, "RENT PAYMENT", "01-02-26")});
-  }
+  paying_tenants(o, 2);
   answer_dialogue(o, "S");
   o.keys.press_during_printing('q', 1).line("");
   const std::string out = printed_after_run(o);
@@ -344,7 +330,7 @@ TEST(AccountSummary, ResumingAfterTheInterruptionFinishesTheReport) {
 // the first one left them and prints the whole sheet.
 TEST(AccountSummary, PrinterRetryStartsTheReportAgainFromItsDialogue) {
   TestOffice o(1);
-  o.build.property(1, tenant("MARY SMITH"),
+  o.build.property(1, tenant_named("MARY SMITH"),
                    {starting_balance(0), posting(10, "RENT PAYMENT", "01-02-26")});
   o.keys.type("4");
   answer_dialogue(o, "S");

@@ -6,18 +6,16 @@
 
 #include "common/errors.h"
 #include "common/keyboard.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::count_of;
+using testing::starting_balance;
+using testing::tenant_named;
 using testing::TestOffice;
-
-int count_of(const std::string& text, const std::string& part) {
-  int n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
 
 TEST(ReportMenu, DrawsTheSevenReportsAndOpensTheTenantFile) {
   TestOffice o;
@@ -54,9 +52,7 @@ TEST(ReportMenu, KeysWithoutAReportBeepAndTheMenuReturns) {
 TEST(ReportMenu, RetriedListingCountsOnlyTheEntriesOfTheNewAttempt) {
   TestOffice o(9);
   for (int p = 1; p <= 9; ++p) {
-    TenantFields t;
-    t.TenantName = "TENANT " + std::to_string(p);
-    o.build.tenant(p, t);
+    o.build.tenant(p, tenant_named("TENANT " + std::to_string(p)));
   }
   o.keys.type("2").type("1\r\r\r");  // listing by property number, today, all
   o.keys.line("");                   // ENTER at the printer question
@@ -78,22 +74,15 @@ TEST(ReportMenu, RetriedListingCountsOnlyTheEntriesOfTheNewAttempt) {
 
 // ---- Statements from key 3 -------------------------------------------------
 
-TenantFields tenant(const char* name, const char* address) {
-  TenantFields t;
-  t.TenantName = name;
-  t.TenantAddress = address;
-  t.MonthlyRent = 400;
-  return t;
-}
-
 // A range run office: 1 owes 150, 2 is vacant, 3 empty, 4 never written,
 // 5 has a zero balance, 6 holds a record of another property number.
 void range_office(TestOffice& o) {
-  o.build.property(1, tenant("JOHN SMITH", "101 ELM"), {{-150, "RENT CHARGED", "12-01-26", ""}});
-  o.build.property(2, tenant("VACANT", "202 ELM"), {});
-  o.build.property(3, tenant("EMPTY", "303 ELM"), {});
-  o.build.property(5, tenant("ANN LEE", "505 ELM"), {{0, "STARTING BALANCE", "00-00-00", ""}});
-  o.build.tenant_record(Channel::Name, 6, 9, tenant("MOVED RECORD", "606 ELM"));
+  o.build.property(1, tenant_named("JOHN SMITH", "101 ELM"),
+                   {{-150, "RENT CHARGED", "12-01-26", ""}});
+  o.build.property(2, tenant_named("VACANT", "202 ELM"), {});
+  o.build.property(3, tenant_named("EMPTY", "303 ELM"), {});
+  o.build.property(5, tenant_named("ANN LEE", "505 ELM"), {starting_balance(0)});
+  o.build.tenant_record(Channel::Name, 6, 9, tenant_named("MOVED RECORD", "606 ELM"));
 }
 
 // Key 3, the option answers given, sort type 1, today's date, all properties.
@@ -141,8 +130,9 @@ TEST(ReportMenuStatements, RangeRunPrintsSetUpPropertiesAndTheCount) {
 
 TEST(ReportMenuStatements, SortedRunPrintsInNameOrderWithTheTotalDue) {
   TestOffice o;
-  o.build.property(1, tenant("JOHN SMITH", "101 ELM"), {{-150, "RENT CHARGED", "12-01-26", ""}});
-  o.build.property(5, tenant("ANN LEE", "505 ELM"), {{0, "STARTING BALANCE", "00-00-00", ""}});
+  o.build.property(1, tenant_named("JOHN SMITH", "101 ELM"),
+                   {{-150, "RENT CHARGED", "12-01-26", ""}});
+  o.build.property(5, tenant_named("ANN LEE", "505 ELM"), {starting_balance(0)});
   o.keys.type("3");
   o.keys.line("N").line("").line("").line("").line("").line("").line("");
   o.keys.type("3");

@@ -8,12 +8,15 @@
 #include "common/layouts.h"
 #include "rentormn/rnreport/sort_table.h"
 #include "rentormn/rnreport/tenant_listing.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
 using testing::golden;
+using testing::starting_balance;
+using testing::tenant_named;
 using testing::TestOffice;
 
 // ---- the diminishing-gap sort ----------------------------------------------
@@ -57,21 +60,13 @@ TEST(SortSlots, OrdersKeysAndLeavesEqualKeysWhereTheExchangesPutThem) {
 
 // ---- sorted listings ----------------------------------------------------------
 
-TenantFields tenant(const std::string& name, const std::string& address = "", float rent = 0) {
-  TenantFields t;
-  t.TenantName = name;
-  t.TenantAddress = address;
-  t.MonthlyRent = rent;
-  return t;
-}
-
 TEST(SortedRun, ListingByTenantNamePrintsEqualSurnamesInSortOrder) {
   TestOffice o(5);
-  o.build.tenant(1, tenant("JOHN BROWN", "10 ASH ST", 500));
-  o.build.tenant(2, tenant("MARY ADAMS", "20 BIRCH ST", 510));
-  o.build.tenant(3, tenant("PAUL ADAMS", "30 CEDAR ST", 520));
-  o.build.tenant(4, tenant("ERIC CLARK", "40 DOGWOOD ST", 530));
-  o.build.tenant(5, tenant("ANNA ADAMS", "50 ELM ST", 540));
+  o.build.tenant(1, tenant_named("JOHN BROWN", "10 ASH ST", 500));
+  o.build.tenant(2, tenant_named("MARY ADAMS", "20 BIRCH ST", 510));
+  o.build.tenant(3, tenant_named("PAUL ADAMS", "30 CEDAR ST", 520));
+  o.build.tenant(4, tenant_named("ERIC CLARK", "40 DOGWOOD ST", 530));
+  o.build.tenant(5, tenant_named("ANNA ADAMS", "50 ELM ST", 540));
   o.keys.type("3\r\r\r");  // tenant name; today; whole range
   EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
   EXPECT_EQ(o.printer.bytes(), golden("listing_by_tenant_name.prn"));
@@ -103,39 +98,39 @@ std::vector<int> sorted_listing(TestOffice& o, char sort_type, const std::string
 
 TEST(SortedRun, SurnameKeysOrderTheTenantsAndAnEmptyKeyIsLeftOut) {
   TestOffice o(6);
-  o.build.tenant(1, tenant("JOHN SMITHSON"));
-  o.build.tenant(2, tenant("SMITH+JOHN"));
-  o.build.tenant(3, tenant("MARY SMITH"));
-  o.build.tenant(4, tenant("VACANT"));
-  o.build.tenant(5, tenant("JOHN +SMITH"));  // empty key: not printed
-  o.build.tenant(6, tenant("EMPTY"));
+  o.build.tenant(1, tenant_named("JOHN SMITHSON"));
+  o.build.tenant(2, tenant_named("SMITH+JOHN"));
+  o.build.tenant(3, tenant_named("MARY SMITH"));
+  o.build.tenant(4, tenant_named("VACANT"));
+  o.build.tenant(5, tenant_named("JOHN +SMITH"));  // empty key: not printed
+  o.build.tenant(6, tenant_named("EMPTY"));
   EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{3, 2, 1, 4}));
   EXPECT_NE(o.printed().find("TENANTS LISTED:  4 "), std::string::npos);
 }
 
 TEST(SortedRun, NameRangeComparesWholeKeys) {
   TestOffice o(4);
-  o.build.tenant(1, tenant("MARY SMITH"));  // key "SMITH ": greater than "SMITH"
-  o.build.tenant(2, tenant("JOE ADAMS"));
-  o.build.tenant(3, tenant("AL ROBERTS"));
-  o.build.tenant(4, tenant("VACANT"));
+  o.build.tenant(1, tenant_named("MARY SMITH"));  // key "SMITH ": greater than "SMITH"
+  o.build.tenant(2, tenant_named("JOE ADAMS"));
+  o.build.tenant(3, tenant_named("AL ROBERTS"));
+  o.build.tenant(4, tenant_named("VACANT"));
   EXPECT_EQ(sorted_listing(o, '3', "B", "SMITH"), (std::vector<int>{3}));
 }
 
 TEST(SortedRun, DefaultNameRangeIncludesEveryCapitalLetterKey) {
   TestOffice o(3);
-  o.build.tenant(1, tenant("ZEKE ZZYZX"));
-  o.build.tenant(2, tenant("AL ADAMS"));
-  o.build.tenant(3, tenant("VACANT"));
+  o.build.tenant(1, tenant_named("ZEKE ZZYZX"));
+  o.build.tenant(2, tenant_named("AL ADAMS"));
+  o.build.tenant(3, tenant_named("VACANT"));
   EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{2, 3, 1}));
 }
 
 TEST(SortedRun, AddressKeysAreTheFirstTenCharacters) {
   TestOffice o(4);
-  o.build.tenant(1, tenant("A ONE", "1200 MAPLE ST"));
-  o.build.tenant(2, tenant("B TWO", "1100 OAK ST"));
-  o.build.tenant(3, tenant("C THREE", "1200 MAPLE AVE"));  // equal key with property 1
-  o.build.tenant(4, tenant("D FOUR", "1300 PINE ST"));
+  o.build.tenant(1, tenant_named("A ONE", "1200 MAPLE ST"));
+  o.build.tenant(2, tenant_named("B TWO", "1100 OAK ST"));
+  o.build.tenant(3, tenant_named("C THREE", "1200 MAPLE AVE"));  // equal key with property 1
+  o.build.tenant(4, tenant_named("D FOUR", "1300 PINE ST"));
   // Equal keys keep their slot order here; the range bound is cut to 10 characters too.
   EXPECT_EQ(sorted_listing(o, '2', "1150", "1200 MAPLE XYZ"), (std::vector<int>{1, 3}));
   EXPECT_TRUE(o.display.saw("SORTING BY PROPERTY ADDRESS - PLEASE WAIT"));
@@ -144,11 +139,11 @@ TEST(SortedRun, AddressKeysAreTheFirstTenCharacters) {
 
 TEST(SortedRun, OwnerNameRunLeavesOutPropertiesWithoutAnOwner) {
   TestOffice o(3);
-  TenantFields t = tenant("JOE ADAMS");
+  TenantFields t = tenant_named("JOE ADAMS");
   t.OwnerName = "ZOE OWEN";
   o.build.tenant(1, t);
-  o.build.tenant(2, tenant("AL BAKER"));  // no owner name
-  t = tenant("VACANT");
+  o.build.tenant(2, tenant_named("AL BAKER"));  // no owner name
+  t = tenant_named("VACANT");
   t.OwnerName = "OLIVER KING";
   o.build.tenant(3, t);
   EXPECT_EQ(sorted_listing(o, '4'), (std::vector<int>{3, 1}));
@@ -158,7 +153,7 @@ TEST(SortedRun, OwnerNameRunLeavesOutPropertiesWithoutAnOwner) {
 
 TEST(SortedRun, InterruptedWithQStopsAndClearsTheRange) {
   TestOffice o(3);
-  for (int p = 1; p <= 3; ++p) o.build.tenant(p, tenant("TENANT T" + std::to_string(p)));
+  for (int p = 1; p <= 3; ++p) o.build.tenant(p, tenant_named("TENANT T" + std::to_string(p)));
   o.keys.type("3\r").line("A").line("");
   o.keys.press_during_printing('q', 1).line("Q");
   EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
@@ -171,9 +166,9 @@ TEST(SortedRun, InterruptedWithQStopsAndClearsTheRange) {
 
 TEST(SortedRun, ARecordWithADamagedPropertyNumberIsListedFromItsOwnRecord) {
   TestOffice o(3);
-  o.build.tenant(1, tenant("AL ADAMS"));
-  o.build.tenant_record(Channel::Name, 2, 0, tenant("BO BAKER"));
-  o.build.tenant_record(Channel::Name, 3, 9, tenant("CY CLARK"));
+  o.build.tenant(1, tenant_named("AL ADAMS"));
+  o.build.tenant_record(Channel::Name, 2, 0, tenant_named("BO BAKER"));
+  o.build.tenant_record(Channel::Name, 3, 9, tenant_named("CY CLARK"));
   EXPECT_EQ(sorted_listing(o, '3'), (std::vector<int>{1, 0, 9}));
   const std::string out = o.printed();
   EXPECT_NE(out.find("BO BAKER"), std::string::npos);
@@ -210,10 +205,10 @@ void prepare_statement_run(TestOffice& o, const std::string& balance_filter) {
 }
 
 void statement_fixture(TestOffice& o) {
-  o.build.property(1, tenant("JOHN BROWN"), {LineFields{-100, "STARTING BALANCE", "00-00-00", ""}});
-  o.build.property(2, tenant("ANNA ADAMS"), {LineFields{0, "STARTING BALANCE", "00-00-00", ""}});
-  o.build.property(3, tenant("PAUL ADAMS"), {LineFields{-50, "STARTING BALANCE", "00-00-00", ""}});
-  o.build.tenant(4, tenant("EMPTY"));
+  o.build.property(1, tenant_named("JOHN BROWN"), {starting_balance(-100)});
+  o.build.property(2, tenant_named("ANNA ADAMS"), {starting_balance(0)});
+  o.build.property(3, tenant_named("PAUL ADAMS"), {starting_balance(-50)});
+  o.build.tenant(4, tenant_named("EMPTY"));
 }
 
 TEST(SortedRun, StatementRunPrintsInSortOrderWithTheTotalBalanceDue) {
@@ -254,7 +249,7 @@ TEST(SortedRun, ListingRunsSelectAllBalancesWhateverTheStatementFilter) {
 
 TEST(SortedRun, OtherSortTypesReturnAtOnce) {
   TestOffice o(2);
-  o.build.tenant(1, tenant("AL ADAMS"));
+  o.build.tenant(1, tenant_named("AL ADAMS"));
   for (int type : {0, 1, 5}) {
     o.s.report.SortType = type;
     EXPECT_TRUE(o.run([&] { sorted_run(o.s); }));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,40 +10,21 @@
 #include "common/text.h"
 #include "rentormn/rnreport/report_menu.h"
 #include "rentormn/rnreport/statement_dates.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
 using testing::golden;
+using testing::let_property;
+using testing::short_ledger;
+using testing::starting_balance;
 using testing::TestOffice;
 
 // A message or comment at its stored width of 60 characters.
 std::string text_fit(const std::string& s) {
   return text::fit(s, 60);
-}
-
-TenantFields smith() {
-  TenantFields t;
-  t.TenantName = "JOHN SMITH";
-  t.TenantAddress = "101 ELM STREET";
-  t.TenantCityStZip = "SPRINGFIELD IL 62701";
-  t.HomePhone = "555-1234";
-  t.WorkPhone = "555-9876";
-  t.LeaseExpiration = "06-30-27";
-  t.MonthlyRent = 450;
-  t.RentDueDay = "1";
-  t.Deposit = "450";
-  t.TenantSSN = "123-45-6789";
-  t.OwnerName = "MARY JONES";
-  t.OwnerAddress = "22 OAK AVENUE";
-  t.OwnerCityStZip = "SPRINGFIELD IL 62702";
-  t.OwnerSSN = "987-65-4321";
-  t.MgmtFee = "10%";
-  t.RentComm = "50%";
-  t.OwnerPhone = "555-4444";
-  t.Comment = "PAYS BY CHECK";
-  return t;
 }
 
 TenantFields lee() {
@@ -60,12 +40,6 @@ TenantFields lee() {
   t.Deposit = "500";
   t.TenantSSN = "222-33-4444";
   return t;
-}
-
-std::vector<LineFields> short_ledger() {
-  return {{-100, "STARTING BALANCE", "11-30-26", ""},
-          {-450, "RENT CHARGED", "12-01-26", "DEC RENT"},
-          {400, "RENT PAYMENT", "12-05-26", "CK 1001"}};
 }
 
 // Payments of 10.00 on consecutive days from 01-01-26.
@@ -103,17 +77,10 @@ void set_options(StatementOptions& o, const std::string& template_flag, const st
   o.EndDateInput = o.EndDate = end;
 }
 
-std::vector<std::string> printed_lines(const TestOffice& o) {
-  std::vector<std::string> lines;
-  std::istringstream in(o.printed());
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
-
 // The ledger lines of the printout: rows that begin with a line number.
 std::vector<std::string> ledger_rows(const TestOffice& o) {
   std::vector<std::string> rows;
-  for (const std::string& l : printed_lines(o)) {
+  for (const std::string& l : o.printed_lines()) {
     if (l.size() > 14 && l[2] >= '0' && l[2] <= '9' && l[7] == '-' && l[10] == '-') {
       rows.push_back(l);
     }
@@ -134,7 +101,7 @@ TEST(StatementPages, MatchTheLayoutsByteForByte) {
     const char* comment1;
     const char* comment2;
   };
-  std::vector<LineFields> rent_year = {{0, "STARTING BALANCE", "01-01-26", ""}};
+  std::vector<LineFields> rent_year = {starting_balance(0, "01-01-26")};
   for (int month = 1; month <= 10; ++month) {
     char charged[16], paid[16];
     std::snprintf(charged, sizeof charged, "%02d-01-26", month);
@@ -142,15 +109,15 @@ TEST(StatementPages, MatchTheLayoutsByteForByte) {
     rent_year.push_back({-450, "RENT CHARGED", charged, ""});
     rent_year.push_back({450, "RENT PAYMENT", paid, ""});
   }
-  const std::vector<LineFields> credit = {{0, "STARTING BALANCE", "00-00-00", ""},
+  const std::vector<LineFields> credit = {starting_balance(0),
                                           {-500, "RENT CHARGED", "12-01-26", ""},
                                           {550, "RENT PAYMENT", "12-02-26", "CK 77"}};
   const Case cases[] = {
-      {"statement_short.prn", 3, smith(), short_ledger(), "N", "", "", ""},
+      {"statement_short.prn", 3, let_property(), short_ledger(), "N", "", "", ""},
       {"statement_credit_notice.prn", 7, lee(), credit, "N", "S", "THANK YOU FOR PAYING EARLY",
        "YOUR CREDIT CARRIES TO JANUARY"},
-      {"statement_template_42.prn", 4, smith(), rent_year, "Y", "", "", ""},
-      {"statement_long.prn", 5, smith(), payments(36), "N", "", "", ""},
+      {"statement_template_42.prn", 4, let_property(), rent_year, "Y", "", "", ""},
+      {"statement_long.prn", 5, let_property(), payments(36), "N", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -168,7 +135,7 @@ TEST(StatementPages, MatchTheLayoutsByteForByte) {
 
 TEST(StatementPages, LeaveTheStateReadyForTheNextStatement) {
   TestOffice o;
-  o.build.property(3, smith(), short_ledger());
+  o.build.property(3, let_property(), short_ledger());
   o.build.property(4, lee(), {{75, "RENT PAYMENT", "12-01-26", ""}});
   prepare(o, 3);
   set_options(o.s.report.options, "N", "", "12-01-26", "");
@@ -240,8 +207,8 @@ TEST(StatementDates, RangeSelectsTheLinesAndTheBalanceLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " to " + c.end);
     TestOffice o;
-    o.build.property(2, smith(),
-                     {{-50, "STARTING BALANCE", "00-00-00", ""},
+    o.build.property(2, let_property(),
+                     {starting_balance(-50),
                       {-450, "RENT CHARGED", "11-30-88", ""},
                       {250, "RENT PAYMENT", "12-15-88", ""},
                       {50, "RENT PAYMENT", "01-10-89", ""},
@@ -260,8 +227,8 @@ TEST(StatementDates, RangeSelectsTheLinesAndTheBalanceLine) {
 
 TEST(StatementDates, HiddenLinesStillCountInTheRunningBalance) {
   TestOffice o;
-  o.build.property(2, smith(),
-                   {{-50, "STARTING BALANCE", "00-00-00", ""},
+  o.build.property(2, let_property(),
+                   {starting_balance(-50),
                     {-450, "RENT CHARGED", "11-30-88", ""},
                     {250, "RENT PAYMENT", "12-15-88", ""}});
   prepare(o, 2);
@@ -286,7 +253,7 @@ TEST(StatementBalance, CreditMarkerOnlyForAnAmountAboveZero) {
   };
   const Case cases[] = {
       {"credit", {{50, "RENT PAYMENT", "12-01-26", ""}}, "", "BALANCE DUE:    $50.00  (CREDIT)"},
-      {"zero", {{0, "STARTING BALANCE", "00-00-00", ""}}, "", "BALANCE DUE:     $0.00\n"},
+      {"zero", {starting_balance(0)}, "", "BALANCE DUE:     $0.00\n"},
       {"due", {{-150, "RENT CHARGED", "12-01-26", ""}}, "", "BALANCE DUE:  -$150.00\n"},
       {"credit as of",
        {{20, "RENT PAYMENT", "12-01-26", ""}},
@@ -342,7 +309,7 @@ TEST(StatementBalance, DamagedLastLedgerRecordNeverReadsOutsideTheBlock) {
 std::vector<int> lines_per_page(const TestOffice& o) {
   std::vector<int> pages{0};
   int empty_run = 0;
-  for (const std::string& l : printed_lines(o)) {
+  for (const std::string& l : o.printed_lines()) {
     if (l.empty()) {
       if (++empty_run == 29) pages.push_back(0);
       continue;
@@ -379,7 +346,7 @@ TEST(StatementPageCounts, LongLedgersBreakAtTheThresholds) {
     TestOffice o;
     std::vector<LineFields> lines(static_cast<std::size_t>(c.lines),
                                   LineFields{1, "RENT PAYMENT", "12-01-26", ""});
-    o.build.property(9, smith(), lines);
+    o.build.property(9, let_property(), lines);
     prepare(o, 9);
     o.s.report.ReportChoice = c.report_choice;
     o.s.report.PageLineCount = c.page_line_count;
@@ -400,7 +367,7 @@ TEST(StatementPageCounts, TemplateMovesToANewPageWhenTheLastLineReaches42) {
   for (const Case c : {Case{20, false}, Case{21, true}, Case{30, true}}) {
     SCOPED_TRACE(c.lines);
     TestOffice o;
-    o.build.property(9, smith(),
+    o.build.property(9, let_property(),
                      std::vector<LineFields>(static_cast<std::size_t>(c.lines),
                                              LineFields{1, "RENT PAYMENT", "12-01-26", ""}));
     prepare(o, 9);
@@ -439,7 +406,7 @@ TEST(StatementComments, EntryWithAndWithoutTheMessages) {
   for (const CommentCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestOffice o;
-    o.build.property(3, smith(), short_ledger());
+    o.build.property(3, let_property(), short_ledger());
     o.build.message(1, 3, m1, "EMP");
     prepare(o, 3);
     o.s.files.open(Channel::Messages);
@@ -459,7 +426,7 @@ TEST(StatementComments, EntryWithAndWithoutTheMessages) {
 
 TEST(StatementComments, MessagesOfAnotherPropertyAreNotOffered) {
   TestOffice o;
-  o.build.property(3, smith(), short_ledger());
+  o.build.property(3, let_property(), short_ledger());
   o.build.message(1, 8, "FOR PROPERTY EIGHT", "EMP");
   prepare(o, 3);
   o.s.files.open(Channel::Messages);
@@ -497,7 +464,7 @@ TEST(StatementComments, MessagesLoadedAsCommentLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestOffice o;
-    o.build.property(3, smith(), short_ledger());
+    o.build.property(3, let_property(), short_ledger());
     long n = 0;
     for (const Record3& r : c.records) o.build.message(++n, r.property, r.m1, r.m2);
     prepare(o, 3);
@@ -512,7 +479,7 @@ TEST(StatementComments, MessagesLoadedAsCommentLines) {
 
 TEST(StatementComments, InsertedMessagesPrintAsTheNotice) {
   TestOffice o;
-  o.build.property(3, smith(), short_ledger());
+  o.build.property(3, let_property(), short_ledger());
   o.build.message(1, 3, "EMP", "CALL THE OFFICE");
   prepare(o, 3);
   o.s.files.open(Channel::Messages);

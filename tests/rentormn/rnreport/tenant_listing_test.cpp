@@ -5,56 +5,40 @@
 #include <string>
 
 #include "common/layouts.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::count_of;
 using testing::golden;
+using testing::let_property;
+using testing::tenant_named;
 using testing::TestOffice;
 
-TenantFields let_property() {
-  TenantFields t;
+// The let property with the values the listing page shows.
+TenantFields mary_smith() {
+  TenantFields t = let_property();
   t.TenantName = "MARY SMITH";
   t.TenantAddress = "12 ELM ST";
-  t.TenantCityStZip = "SPRINGFIELD IL 62701";
   t.HomePhone = "555-0101";
   t.WorkPhone = "555-0202";
-  t.LeaseExpiration = "06-30-27";
   t.MonthlyRent = 650;
-  t.RentDueDay = "1";
   t.Deposit = "650";
-  t.TenantSSN = "123-45-6789";
   t.OwnerName = "OSCAR OWEN";
   t.OwnerAddress = "9 OAK AVE";
   t.OwnerCityStZip = "CHAMPAIGN IL 61820";
-  t.OwnerSSN = "987-65-4321";
   t.OwnerPhone = "555-0303";
   return t;
 }
 
-TenantFields named(const std::string& name) {
-  TenantFields t;
-  t.TenantName = name;
-  return t;
-}
-
-// Lines of the printed text (line ends "\n").
-int count_of(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(TenantListing, ByPropertyNumberListsLetAndVacantPropertiesOnly) {
   TestOffice o(4);
-  o.build.tenant(1, let_property());
-  o.build.tenant(2, named("EMPTY"));
-  TenantFields vacant;
-  vacant.TenantName = "VACANT";
-  vacant.TenantAddress = "14 ELM ST";
+  o.build.tenant(1, mary_smith());
+  o.build.tenant(2, tenant_named("EMPTY"));
+  TenantFields vacant = tenant_named("VACANT", "14 ELM ST", 700);
   vacant.TenantCityStZip = "SPRINGFIELD IL 62701";
-  vacant.MonthlyRent = 700;
   vacant.OwnerName = "OSCAR OWEN";
   vacant.OwnerAddress = "9 OAK AVE";
   vacant.OwnerCityStZip = "CHAMPAIGN IL 61820";
@@ -71,7 +55,7 @@ TEST(TenantListing, ByPropertyNumberListsLetAndVacantPropertiesOnly) {
 
 TEST(TenantListing, ByPropertyNumberKeepsToTheRange) {
   TestOffice o(5);
-  for (int p = 1; p <= 5; ++p) o.build.tenant(p, named("TENANT " + std::to_string(p)));
+  for (int p = 1; p <= 5; ++p) o.build.tenant(p, tenant_named("TENANT " + std::to_string(p)));
   o.keys.type("1\r").line("2").line("4");
   EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
   const std::string out = o.printed();
@@ -87,7 +71,7 @@ TEST(TenantListing, ByPropertyNumberKeepsToTheRange) {
 // 10 on the next ones.
 TEST(TenantListing, PagesBreakAfterTheEntryThatReachesTheCount) {
   TestOffice o(20);
-  for (int p = 1; p <= 20; ++p) o.build.tenant(p, named("TENANT " + std::to_string(p)));
+  for (int p = 1; p <= 20; ++p) o.build.tenant(p, tenant_named("TENANT " + std::to_string(p)));
   o.keys.type("1\r\r\r");
   EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
   const std::string out = o.printed();
@@ -102,7 +86,7 @@ TEST(TenantListing, PagesBreakAfterTheEntryThatReachesTheCount) {
 
 TEST(TenantListing, InterruptedWithQStopsWithoutClosingLines) {
   TestOffice o(3);
-  for (int p = 1; p <= 3; ++p) o.build.tenant(p, named("TENANT " + std::to_string(p)));
+  for (int p = 1; p <= 3; ++p) o.build.tenant(p, tenant_named("TENANT " + std::to_string(p)));
   o.keys.type("1\r\r\r");
   o.keys.press_during_printing('q', 1);  // while property 2 is visited
   o.keys.line("q");
@@ -117,7 +101,7 @@ TEST(TenantListing, InterruptedWithQStopsWithoutClosingLines) {
 
 TEST(TenantListing, ResumingAfterTheInterruptQuestionListsEveryone) {
   TestOffice o(3);
-  for (int p = 1; p <= 3; ++p) o.build.tenant(p, named("TENANT " + std::to_string(p)));
+  for (int p = 1; p <= 3; ++p) o.build.tenant(p, tenant_named("TENANT " + std::to_string(p)));
   o.keys.type("1\r\r\r");
   o.keys.press_during_printing('Q', 1);
   o.keys.line("");

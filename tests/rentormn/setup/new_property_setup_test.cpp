@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "common/layouts.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
+using testing::starting_balance;
+using testing::tenant_named;
 using testing::TestOffice;
 
 // Answers for items 2-19 as typed; an answer with "\r" inside types a
@@ -189,11 +192,7 @@ TEST(NewPropertySetup, FreeRecordsShowNoNoticeAndOthersDo) {
 
 TEST(NewPropertySetup, ContinuingAfterTheNoticeOverwritesTheVacantRecordKeepingItsLedger) {
   TestOffice o;
-  TenantFields vacant = occupant("VACANT");
-  vacant.CurrentBalance = 0;
-  vacant.LastLedgerRecord = 601;
-  o.build.tenant(7, vacant);
-  o.build.ledger_line(601, 7, {0, "STARTING BALANCE", "00-00-00", ""});
+  o.build.property(7, occupant("VACANT"), {starting_balance(0)});
   const auto ledger = o.bytes("RNLDGRFL.DAT");
   o.keys.line("7").line("");
   type_items(o, usual(), 2, 2);
@@ -203,8 +202,7 @@ TEST(NewPropertySetup, ContinuingAfterTheNoticeOverwritesTheVacantRecordKeepingI
   EXPECT_EQ(o.row(2), "2 ENTER TENANT NAME > JOHN DOE");
 
   TestOffice p;
-  p.build.tenant(7, vacant);
-  p.build.ledger_line(601, 7, {0, "STARTING BALANCE", "00-00-00", ""});
+  p.build.property(7, occupant("VACANT"), {starting_balance(0)});
   p.keys.line("7").line("");
   type_items(p, usual());
   p.keys.line("").line("N");
@@ -340,12 +338,7 @@ TEST(NewPropertySetup, WritesNoLedgerLineAndNoMessage) {
 
 TEST(NewPropertySetup, ErasedRecordKeepsItsRestartedLedger) {
   TestOffice o;
-  TenantFields erased;
-  erased.TenantName = "EMPTY";
-  erased.LastLedgerRecord = 401;
-  erased.CurrentBalance = 0;
-  o.build.tenant(5, erased);
-  o.build.ledger_line(401, 5, {0, "STARTING BALANCE", "00-00-00", ""});
+  o.build.property(5, tenant_named("EMPTY"), {starting_balance(0)});
   const auto ledger = o.bytes("RNLDGRFL.DAT");
   ASSERT_TRUE(set_up(o, "5", usual()));
   EXPECT_EQ(o.tenant(5).number(tenant::LastLedgerRecord), 401.0f);
@@ -583,9 +576,7 @@ TEST(NewPropertySetup, EmptyOwnerNameSkipsTheMatch) {
     SCOPED_TRACE("\"" + name + "\"");
     TestOffice o;
     owners(o);
-    TenantFields erased;  // a blank owner name that spaces must not match
-    erased.TenantName = "EMPTY";
-    o.build.tenant(1, erased);
+    o.build.tenant(1, tenant_named("EMPTY"));  // a blank owner name that spaces must not match
     o.keys.line("4");
     type_items(o, usual(), 2, 11);
     o.keys.line(name);
@@ -754,8 +745,7 @@ TEST(NewPropertySetup, CorrectedPropertyNumberRefusals) {
 
 TEST(NewPropertySetup, CorrectedPropertyNumberStoresThatRecordWithItsOwnLedger) {
   TestOffice o;
-  TenantFields erased;
-  erased.TenantName = "EMPTY";
+  TenantFields erased = tenant_named("EMPTY");
   erased.LastLedgerRecord = 501;
   o.build.tenant(6, erased);
   to_correction(o);
@@ -860,12 +850,11 @@ TEST(NewPropertySetup, LedgerPointerOutsideTheBlockStartsTheLedgerAfresh) {
                                          {1e9f, -20, 0, 0}}) {
     SCOPED_TRACE(c.last);
     TestOffice o;
-    TenantFields damaged;
-    damaged.TenantName = "EMPTY";
+    TenantFields damaged = tenant_named("EMPTY");
     damaged.LastLedgerRecord = c.last;
     damaged.CurrentBalance = c.balance;
     o.build.tenant(4, damaged);
-    o.build.ledger_line(301, 4, {-20, "STARTING BALANCE", "00-00-00", ""});
+    o.build.ledger_line(301, 4, starting_balance(-20));
     const auto ledger = o.bytes("RNLDGRFL.DAT");
     ASSERT_TRUE(set_up(o, "4", usual()));
     EXPECT_EQ(o.tenant(4).number(tenant::LastLedgerRecord), c.stored_last);

@@ -10,25 +10,16 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
+#include "support/fixtures.h"
 #include "support/harness.h"
 
 namespace rentora {
 namespace {
 
 using testing::golden;
+using testing::starting_balance;
+using testing::tenant_named;
 using testing::TestOffice;
-
-TenantFields tenant_at(const std::string& name, const std::string& address) {
-  TenantFields t;
-  t.TenantName = name;
-  t.TenantAddress = address;
-  t.MonthlyRent = 450;
-  return t;
-}
-
-LineFields starting_balance(float amount) {
-  return {amount, "STARTING BALANCE", "01-01-26", ""};
-}
 
 // One posting line as typed: the property, then date, amount, code and
 // remark, then the answer to the accept question.
@@ -111,7 +102,7 @@ TEST(QuickPosting, EachLineIsPostedWithTheSignOfItsCode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code + " " + c.amount);
     TestOffice o;
-    o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(100)});
+    o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(100)});
     open_without_journal(o);
     type_line(o, {"1", "12-01-26", c.amount, c.code, "CK 100", ""});
     EXPECT_FALSE(o.run([&] { quick_posting(o.s); }));  // waits for the next property
@@ -141,9 +132,9 @@ TEST(QuickPosting, EachLineIsPostedWithTheSignOfItsCode) {
 
 TEST(QuickPosting, EnterRepeatsEveryFieldOfTheLineBefore) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
-  o.build.property(3, tenant_at("VACANT", "12 MAPLE AVENUE"), {starting_balance(0)});
-  o.build.property(5, tenant_at("LINDA CHEN", "7 HARBOR COURT"), {});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(3, tenant_named("VACANT", "12 MAPLE AVENUE"), {starting_balance(0)});
+  o.build.property(5, tenant_named("LINDA CHEN", "7 HARBOR COURT"), {});
   open_without_journal(o);
   type_line(o, {"1", "12/05/26", "450", "10", "DEC", ""});
   type_line(o, {"3", "", "", "", "", ""});
@@ -175,8 +166,8 @@ TEST(QuickPosting, EnterRepeatsEveryFieldOfTheLineBefore) {
 
 TEST(QuickPosting, NoneGivesABlankRemarkAndTheGuideOnTheNextLine) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
-  o.build.property(2, tenant_at("JOHN SMITHSON", "103 ELM STREET"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(2, tenant_named("JOHN SMITHSON", "103 ELM STREET"), {starting_balance(0)});
   open_without_journal(o);
   type_line(o, {"1", "12-05-26", "25", "2", "none", ""});
   o.keys.line("2").line("").line("").line("");  // stops at the remark of the second line
@@ -187,7 +178,7 @@ TEST(QuickPosting, NoneGivesABlankRemarkAndTheGuideOnTheNextLine) {
 
 TEST(QuickPosting, RefusedAnswersAreAskedAgain) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
   open_without_journal(o);
   o.keys.line("1");
   o.keys.line("").line("1/5/90").line("01/05/90");     // no date yet; too short
@@ -206,7 +197,7 @@ TEST(QuickPosting, RefusedAnswersAreAskedAgain) {
 
 TEST(QuickPosting, ReEnteringOffersTheLineAsItsDefaults) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
   open_without_journal(o);
   type_line(o, {"1", "12-01-26", "450", "10", "A", "r"});
   o.keys.line("").line("400").line("").line("").line("");
@@ -221,8 +212,8 @@ TEST(QuickPosting, ReEnteringOffersTheLineAsItsDefaults) {
 
 TEST(QuickPosting, QAtTheDateDropsTheLineAndItsRowIsUsedAgain) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
-  o.build.property(3, tenant_at("ROBERT GARCIA", "12 MAPLE AVENUE"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(3, tenant_named("ROBERT GARCIA", "12 MAPLE AVENUE"), {starting_balance(0)});
   open_without_journal(o);
   o.keys.line("1").line("quit");
   type_line(o, {"3", "12-01-26", "600", "10", "", ""});
@@ -236,11 +227,11 @@ TEST(QuickPosting, QAtTheDateDropsTheLineAndItsRowIsUsedAgain) {
 
 TEST(QuickPosting, EmptyRecordsFullLedgersAndNumbersOutOfRangeAreRefused) {
   TestOffice o(5);
-  o.build.property(1, tenant_at("EMPTY", ""), {});
-  o.build.property(2, tenant_at("JOHN SMITHSON", "103 ELM STREET"),
+  o.build.property(1, tenant_named("EMPTY", ""), {});
+  o.build.property(2, tenant_named("JOHN SMITHSON", "103 ELM STREET"),
                    std::vector<LineFields>(100, starting_balance(0)));
   // 3 is never written.
-  TenantFields damaged = tenant_at("ROBERT GARCIA", "12 MAPLE AVENUE");
+  TenantFields damaged = tenant_named("ROBERT GARCIA", "12 MAPLE AVENUE");
   damaged.LastLedgerRecord = 150;  // points into the block of property 2
   o.build.tenant(4, damaged);
   const auto ledger_before = o.bytes("RNLDGRFL.DAT");
@@ -265,7 +256,7 @@ TEST(QuickPosting, EmptyRecordsFullLedgersAndNumbersOutOfRangeAreRefused) {
 
 TEST(QuickPosting, ALedgerWithOneFreeRecordTakesOneLineAndRefusesTheNext) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"),
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"),
                    std::vector<LineFields>(99, starting_balance(0)));
   open_without_journal(o);
   type_line(o, {"1", "12-01-26", "450", "10", "", ""});
@@ -282,7 +273,7 @@ TEST(QuickPosting, ALedgerWithOneFreeRecordTakesOneLineAndRefusesTheNext) {
 TEST(QuickPosting, TheNinthLineIsShownAtRow16AfterTheScreenFullPause) {
   TestOffice o(9);
   for (int p = 1; p <= 9; ++p) {
-    o.build.property(p, tenant_at("TENANT", std::to_string(p) + " MAIN STREET"), {});
+    o.build.property(p, tenant_named("TENANT", std::to_string(p) + " MAIN STREET"), {});
   }
   open_without_journal(o);
   type_line(o, {"1", "12-01-26", "450", "10", "", ""});
@@ -291,13 +282,10 @@ TEST(QuickPosting, TheNinthLineIsShownAtRow16AfterTheScreenFullPause) {
   type_line(o, {"9", "", "", "", "", ""});
   EXPECT_FALSE(o.run([&] { quick_posting(o.s); }));
 
-  const Screen* full = nullptr;
-  for (const Screen& f : o.display.frames()) {
-    if (f.row_utf8(25).starts_with("SCREEN FULL - PRESS `ENTER' TO CONTINUE? ")) full = &f;
-  }
-  ASSERT_NE(full, nullptr);
-  EXPECT_EQ(full->row_utf8(16).substr(0, 12), "  1 12-01-26");
-  EXPECT_EQ(full->row_utf8(23).substr(0, 12), "  8 12-01-26");
+  const auto full = o.display.frames_with(25, "SCREEN FULL - PRESS `ENTER' TO CONTINUE? ");
+  ASSERT_FALSE(full.empty());
+  EXPECT_EQ(full.back()->row_utf8(16).substr(0, 12), "  1 12-01-26");
+  EXPECT_EQ(full.back()->row_utf8(23).substr(0, 12), "  8 12-01-26");
 
   EXPECT_EQ(o.row(16).substr(0, 12), "  9 12-01-26");
   for (int r = 17; r <= 25; ++r) EXPECT_EQ(o.row(r), "") << r;
@@ -308,8 +296,8 @@ TEST(QuickPosting, TheNinthLineIsShownAtRow16AfterTheScreenFullPause) {
 
 TEST(QuickPostingJournal, PrintsEveryPostingAndTheTotal) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
-  o.build.property(3, tenant_at("ROBERT GARCIA", "12 MAPLE AVENUE"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(3, tenant_named("ROBERT GARCIA", "12 MAPLE AVENUE"), {starting_balance(0)});
   o.keys.line("y").line("").line("");  // journal, ready, report date today
   type_line(o, {"1", "12/05/26", "100", "1", "CK 1041", ""});
   type_line(o, {"3", "", "40", "12", "NONE", ""});
@@ -322,8 +310,8 @@ TEST(QuickPostingJournal, PrintsEveryPostingAndTheTotal) {
 
 TEST(QuickPostingJournal, APrinterFaultRetriedWithEnterGoesOnOnAFreshPostingScreen) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
-  o.build.property(3, tenant_at("ROBERT GARCIA", "12 MAPLE AVENUE"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(3, tenant_named("ROBERT GARCIA", "12 MAPLE AVENUE"), {starting_balance(0)});
   // The heading is 15 sends; the first journal line is the 16th.
   o.printer.fail_at_send(16, error::kOutOfPaper);
   o.keys.line("Y").line("").line("");
@@ -335,9 +323,8 @@ TEST(QuickPostingJournal, APrinterFaultRetriedWithEnterGoesOnOnAFreshPostingScre
   EXPECT_TRUE(o.display.saw("PRINTER NOT READY...."));
   // The line after the fault is entered on row 16 of a posting screen drawn again.
   bool redrawn = false;
-  for (const Screen& f : o.display.frames()) {
-    redrawn = redrawn || (f.row_utf8(16).starts_with("  3 12-05-26") &&
-                          f.row_utf8(12) == std::string(80, '-'));
+  for (const Screen* f : o.display.frames_with(16, "  3 12-05-26")) {
+    redrawn = redrawn || f->row_utf8(12) == std::string(80, '-');
   }
   EXPECT_TRUE(redrawn);
   EXPECT_EQ(o.printed(), golden("quick_posting_journal.prn"));
@@ -345,7 +332,7 @@ TEST(QuickPostingJournal, APrinterFaultRetriedWithEnterGoesOnOnAFreshPostingScre
 
 TEST(QuickPostingJournal, QuittingAtTheStartPrintsAndWritesNothing) {
   TestOffice o;
-  o.build.property(1, tenant_at("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
+  o.build.property(1, tenant_named("MARY SMITH", "101 ELM STREET"), {starting_balance(0)});
   o.keys.line("Y").line("q");
   EXPECT_TRUE(o.run([&] { quick_posting(o.s); }));
   EXPECT_EQ(o.printed(), "");
