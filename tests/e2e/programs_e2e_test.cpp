@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -23,7 +24,15 @@ TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   EXPECT_NE(p.row(2).find("\u2588\u2588\u2588"), std::string::npos);
   ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
   EXPECT_EQ(p.row(14), std::string(25, ' ') + "8   Exit Program");
+  // A key without a function beeps and redraws the same menu: the terminal
+  // gets the bell and a cursor move, not the screen again.
+  p.drain(std::chrono::milliseconds(200));
+  const std::size_t before = p.output().size();
   p.type("9x");
+  p.drain(std::chrono::milliseconds(300));
+  const std::string redraw = p.output().substr(before);
+  EXPECT_EQ(std::count(redraw.begin(), redraw.end(), '\a'), 2);
+  EXPECT_LT(redraw.size(), 64u) << "a redraw of an unchanged screen sent " << redraw.size() << " bytes";
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   // Without CATSETUP.DAT the program created it empty.

@@ -158,6 +158,11 @@ bool PtySession::wait_for(const std::string& text, std::chrono::milliseconds tim
   }
 }
 
+void PtySession::drain(std::chrono::milliseconds time) {
+  const auto end = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < end) pump(20);
+}
+
 std::string PtySession::row(int r) const {
   std::string out;
   for (const std::string& c : cells_[static_cast<std::size_t>(r - 1)]) out += c;

@@ -39,6 +39,8 @@ class PtySession {
   std::string screen() const;
   // Waits for the program to end; its exit status, or -1 after the timeout.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Reads whatever the program writes during `time`.
+  void drain(std::chrono::milliseconds time);
   // Everything the program wrote, as received.
   const std::string& output() const { return raw_; }
   void resize(int rows, int cols);
