@@ -5,6 +5,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/ledger/ledger_append.h"
@@ -188,9 +189,7 @@ float posting_amount(Session& s, const PostingParameters& run) {
 // True for a set-up property with a tenant: record r holds property r, and
 // its name is neither "EMPTY" nor "VACANT".
 bool active_ledger(const Record& t, int r) {
-  if (t.integer(tenant::PropertyNumber) != r) return false;
-  const std::string name = t.text(tenant::TenantName);
-  return !text::starts_with(name, "EMPTY") && !text::starts_with(name, "VACANT");
+  return tenant::holds_property(t, r) && tenant::is_let_name(t.text(tenant::TenantName));
 }
 
 void print_report_heading(Session& s) {

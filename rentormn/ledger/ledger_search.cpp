@@ -6,6 +6,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/ledger/ledger_messages.h"
@@ -59,7 +60,7 @@ ScanResult scan_tenants(Session& s, Field field, const std::string& wanted,
   for (int p = 1; p <= s.settings.MaxPropertyNumber; ++p) {
     s.files.read(Channel::Name, p);
     const Record& t = s.name();
-    if (t.integer(tenant::PropertyNumber) != p) continue;
+    if (!tenant::holds_property(t, p)) continue;
     if (text::upper(t.text(field)).find(wanted) == std::string::npos) continue;
     con.newline();
     const std::string answer = text::upper(con.question(offer(t, p), true));

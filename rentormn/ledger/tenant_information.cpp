@@ -5,6 +5,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/ledger/ledger_append.h"
@@ -319,7 +320,7 @@ void copy_owner_data(Session& s, int property, const std::string& old_owner_name
     if (r == property) continue;
     s.files.read(Channel::Name, r);
     // A record that is not a set-up property belongs to no owner.
-    if (t.integer(tenant::PropertyNumber) != r) continue;
+    if (!tenant::holds_property(t, r)) continue;
     if (text::trim_right(t.text(tenant::OwnerName)) != old_name) continue;
     store_owner(t, owner);
     s.files.write(Channel::Name, r);

@@ -7,6 +7,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/ledger/ledger_append.h"
@@ -299,7 +300,7 @@ void summarise_property(Session& s, SummaryRun& run, int property, CodeLists& li
   ReportState& r = s.report;
   s.files.read(Channel::Name, property);
   const std::string name = s.name().text(tenant::TenantName);
-  if (text::starts_with(name, "EMPTY") || text::starts_with(name, "VACANT")) return;
+  if (!tenant::is_let_name(name)) return;
   // A LastLedgerRecord outside the property's own block counts as no lines:
   // the report never reads another property's ledger.
   const int lines = ledger_line_count(property, s.name().number(tenant::LastLedgerRecord));

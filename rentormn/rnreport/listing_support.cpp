@@ -1,8 +1,5 @@
 #include "rentormn/rnreport/listing_support.h"
 
-#include <string>
-
-#include "common/text.h"
 #include "rentormn/frame/session.h"
 
 namespace rentora {
@@ -14,10 +11,6 @@ void show_printing_notice(Session& s) {
 
 void open_report_file(Session& s, Channel c) {
   if (!s.files.is_open(c)) s.files.open(c);
-}
-
-bool is_free_record_name(const std::string& name) {
-  return text::starts_with(name, "EMPTY") || text::is_blank(name);
 }
 
 }  // namespace rentora

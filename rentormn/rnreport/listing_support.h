@@ -18,8 +18,4 @@ void show_printing_notice(Session& s);
 // must not fail on either.
 void open_report_file(Session& s, Channel c);
 
-// True for a TenantName that marks no tenant record to report: a free record
-// ("EMPTY") or one never written (spaces or zero bytes only).
-bool is_free_record_name(const std::string& name);
-
 }  // namespace rentora

@@ -4,6 +4,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/rnreport/listing_support.h"
@@ -57,7 +58,7 @@ void select_properties(Session& s, SortTable& table) {
   for (int record = 1; record <= table.slots(); ++record) {
     s.files.read(Channel::Name, record);
     const Record& t = s.name();
-    if (is_free_record_name(t.text(tenant::TenantName))) continue;
+    if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
     if (r.ReportChoice == kStatementRun && r.options.BalanceFilter == "O" &&
         t.number(tenant::CurrentBalance) == 0) {
       continue;

@@ -3,6 +3,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/rnreport/sort_type_menu.h"
@@ -20,8 +21,7 @@ namespace {
 // record number.
 bool without_statement(const Record& t, int property) {
   const std::string name = t.text(tenant::TenantName);
-  return text::starts_with(name, "EMPTY") || text::starts_with(name, "VACANT") ||
-         text::is_blank(name) || t.integer(tenant::PropertyNumber) != property;
+  return !tenant::is_let_name(name) || text::is_blank(name) || !tenant::holds_property(t, property);
 }
 
 }  // namespace

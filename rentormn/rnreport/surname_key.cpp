@@ -1,9 +1,11 @@
 #include "rentormn/rnreport/surname_key.h"
 
+#include "common/tenant_markers.h"
+
 namespace rentora {
 
 std::string surname_key(std::string_view name) {
-  if (name.starts_with("VACANT")) return "VACANT";
+  if (tenant::is_vacant_name(name)) return "VACANT";
 
   // The "+" marks the word to sort by when it is not the last one.
   const std::size_t plus = name.find('+');

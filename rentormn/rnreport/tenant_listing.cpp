@@ -4,6 +4,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/sort_type_menu.h"
@@ -58,7 +59,7 @@ void listing_by_property_number(Session& s) {
     printing_interrupt_check(s);
     if (printing_interrupted(s)) return;
     // Free records and records never written hold no tenant to list.
-    if (is_free_record_name(s.name().text(tenant::TenantName))) continue;
+    if (tenant::is_unused_name(s.name().text(tenant::TenantName))) continue;
     print_listing_entry(s);
     if (r.PageLineCount >= 56) {
       p.blank_lines(6);

@@ -8,6 +8,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/ledger/ledger_append.h"
@@ -103,8 +104,7 @@ struct NewProperty {
 // A record is free for a new property when its name begins with "EMPTY" or
 // is blank (a record never written holds zero bytes).
 bool is_free(const Record& t) {
-  const std::string name = t.text(tenant::TenantName);
-  return text::starts_with(name, "EMPTY") || text::is_blank(name);
+  return tenant::is_unused_name(t.text(tenant::TenantName));
 }
 
 // A typed property number as a whole number, or nothing when it rounds to a

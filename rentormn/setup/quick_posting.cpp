@@ -5,6 +5,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/frame/session.h"
 #include "rentormn/ledger/ledger_append.h"
@@ -118,7 +119,7 @@ int choose_property(Session& s) {
     const int P = static_cast<int>(rounded);
     s.files.read(Channel::Name, P);
     const Record& t = s.name();
-    if (text::starts_with(t.text(tenant::TenantName), "EMPTY")) {
+    if (tenant::is_free_name(t.text(tenant::TenantName))) {
       notice_on_property_row(s, "RECORD IS EMPTY");
       continue;
     }
