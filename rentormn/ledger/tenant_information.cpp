@@ -339,21 +339,11 @@ namespace {
 // does not point into it.
 long cleared_records(int property, float old_last_record) {
   if (old_last_record == 0) return 1;
-  const int lines = lines_in_block(property, old_last_record);
+  const int lines = ledger_line_count(property, old_last_record);
   return lines > 0 ? lines : kLedgerBlockSize;
 }
 
 }  // namespace
-
-int lines_in_block(int property, float last_record) {
-  if (property < 1) return 0;
-  // Compared as numbers first: a damaged value may be far outside any record number.
-  if (!(last_record >= static_cast<float>(first_ledger_record(property)) &&
-        last_record <= static_cast<float>(last_ledger_record(property)))) {
-    return 0;
-  }
-  return ledger_line_count(property, last_record);
-}
 
 void clear_ledger(Session& s, int property) {
   clear_ledger(s, property, s.name().number(tenant::LastLedgerRecord));

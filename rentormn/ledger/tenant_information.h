@@ -19,10 +19,6 @@ void clear_ledger(Session& s, int property);
 // (a damaged record) clears the whole block and nothing outside it.
 void clear_ledger(Session& s, int property, float old_last_record);
 
-// The lines of the block of `property` up to `last_record`: 0 when it is 0
-// or does not point into the block (a damaged record, however large).
-int lines_in_block(int property, float last_record);
-
 // The owner data a new owner name carries to the other properties.
 struct OwnerData {
   std::string OwnerName;

@@ -71,7 +71,7 @@ SavedTenant save_tenant(Session& s, int property) {
   SavedTenant saved(s.name());
   saved.last_ledger_record = saved.record.number(tenant::LastLedgerRecord);
   // Only lines inside the property's own block are taken.
-  const int n = lines_in_block(property, saved.last_ledger_record);
+  const int n = ledger_line_count(property, saved.last_ledger_record);
   const long first = first_ledger_record(property);
   const Record& l = s.ledger_line();
   for (int i = 0; i < n; ++i) {
