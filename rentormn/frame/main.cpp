@@ -7,7 +7,7 @@
 #include "common/file_system.h"
 #include "common/printer.h"
 #include "common/terminal.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/frame/startup.h"
 
 int main() {

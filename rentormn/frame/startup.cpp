@@ -8,7 +8,7 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/rentorin/inactive_files.h"

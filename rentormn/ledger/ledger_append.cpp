@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "common/layouts.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -4,7 +4,7 @@
 // and the code entry serve transaction entry and both postings.
 #include <string_view>
 
-#include "rentormn/ledger/ledger_state.h"
+#include "rentormn/state/ledger_state.h"
 
 namespace rentora {
 

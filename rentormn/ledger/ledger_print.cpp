@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/subfilesu/report_date.h"
 

@@ -1,6 +1,6 @@
 #include "rentormn/rentorin/inactive_files.h"
 
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -9,7 +9,7 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/tenant_block.h"

@@ -1,6 +1,6 @@
 #include "rentormn/rnreport/listing_support.h"
 
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -1,6 +1,6 @@
 #include "rentormn/rnreport/report_menu.h"
 
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/rnreport/account_summary.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/rnreport/tenant_listing.h"

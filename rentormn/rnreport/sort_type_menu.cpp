@@ -1,6 +1,6 @@
 #include "rentormn/rnreport/sort_type_menu.h"
 
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -5,7 +5,7 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/rnreport/sort_type_menu.h"
 #include "rentormn/rnreport/sorted_run.h"
 #include "rentormn/rnreport/statement.h"

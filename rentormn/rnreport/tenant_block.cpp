@@ -4,7 +4,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {

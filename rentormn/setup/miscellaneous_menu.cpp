@@ -1,6 +1,6 @@
 #include "rentormn/setup/miscellaneous_menu.h"
 
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -1,7 +1,7 @@
 #include "rentormn/subfilesu/printing_interrupt.h"
 
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

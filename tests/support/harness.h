@@ -12,7 +12,7 @@
 #include "common/keyboard.h"
 #include "common/printer.h"
 #include "common/record.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "tools/office_builder.h"
 
 namespace rentora::testing {

@@ -20,7 +20,7 @@
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/printer.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/setup/quick_posting.h"

@@ -1,8 +1,8 @@
-#include "rentormn/frame/error_trap.h"
+#include "rentormn/state/error_trap.h"
 
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

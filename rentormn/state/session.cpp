@@ -1,4 +1,4 @@
-#include "rentormn/frame/session.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/layouts.h"
-#include "rentormn/frame/error_trap.h"
+#include "rentormn/state/error_trap.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "support/harness.h"

@@ -12,9 +12,9 @@
 #include "common/platform.h"
 #include "common/printer.h"
 #include "common/record_files.h"
-#include "rentormn/frame/error_trap.h"
-#include "rentormn/ledger/ledger_state.h"
-#include "rentormn/rnreport/report_state.h"
+#include "rentormn/state/error_trap.h"
+#include "rentormn/state/ledger_state.h"
+#include "rentormn/state/report_state.h"
 
 namespace rentora {
 
