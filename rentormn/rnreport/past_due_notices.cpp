@@ -22,8 +22,8 @@ void print_notice_page(Session& s, const NoticeRun& run) {
   p.at_column(15);
   p.print_line(t.text(tenant::TenantCityStZip));
   p.at_column(15);
-  p.print_line("MONTHLY RENT: $" + list_number(t.number(tenant::MonthlyRent)) + " DUE DATE: " +
-               t.text(tenant::RentDueDay));
+  p.print_line("MONTHLY RENT: $" + list_number(t.number(tenant::MonthlyRent)) +
+               " DUE DATE: " + t.text(tenant::RentDueDay));
   p.blank_lines(3);
   p.at_column(28);
   p.print_line("**** PAST DUE NOTICE ****");

@@ -144,9 +144,11 @@ void tenant_notices(Session& s, const NoticeKind& kind) {
   Console& con = s.con;
   s.report.ListedCount = 0;
   s.report.ReportChoice = kind.report_choice;
+  open_report_file(s, Channel::Name);
   NoticeRun run;
   con.clear();
-  run.heading = answer_to(s, "Do you want to print your company heading at top of report (Y/N)") == "Y";
+  run.heading =
+      answer_to(s, "Do you want to print your company heading at top of report (Y/N)") == "Y";
   for (;;) {
     if (!pass_questions(s, kind, run)) return;
     report_date_entry(s);
