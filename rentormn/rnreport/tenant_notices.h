@@ -21,14 +21,16 @@ struct NoticeRun {
   int last = 0;
 };
 
+// What sets the invoices and the notices apart.
 struct NoticeKind {
   bool asks_rent_charged;          // the rent-charged question on every pass
   const char* statement_question;  // "Do you want to print a statement ... (Y/N)"
   const char* mode_question;       // "(A)utomatic or (S)ingle ..."
-  bool threshold_as_line;  // the threshold typed as a line, asked again while it holds a comma
-  int report_choice;       // ReportChoice of the statements that follow the pages
-  void (*print_page)(Session& s,
-                     const NoticeRun& run);  // the page of the tenant in the name buffer
+  // The threshold of "O" as a line, asked again while it holds a comma; else a number entry.
+  bool threshold_as_line;
+  int report_choice;  // ReportChoice of the statements that follow the pages
+  // Prints the page of the TenantRecord in the name buffer.
+  void (*print_page)(Session& s, const NoticeRun& run);
 };
 
 // Runs the invoices or notices from the heading question to the end of the
