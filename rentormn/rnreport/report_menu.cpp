@@ -2,8 +2,11 @@
 
 #include "rentormn/state/session.h"
 #include "rentormn/rnreport/account_summary.h"
+#include "rentormn/rnreport/past_due_notices.h"
+#include "rentormn/rnreport/rent_invoices.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/rnreport/tenant_listing.h"
+#include "rentormn/rnreport/vacancy_report.h"
 
 namespace rentora {
 namespace {
@@ -73,6 +76,9 @@ void report_printing_menu(Session& s) {
     const int choice = key_value(con.key());
     s.report.ReportChoice = choice;
     switch (choice) {
+      case 1:
+        run_report(s, vacancy_report);
+        break;
       case 2:
         run_report(s, tenant_listing);
         // Sort type 5 of the listing leaves for the main menu.
@@ -88,12 +94,16 @@ void report_printing_menu(Session& s) {
         run_report(s, account_summary_report);
         s.files.close_all();
         return;
+      case 5:
+        run_report(s, past_due_notices);
+        break;
+      case 6:
+        run_report(s, rent_invoices);
+        break;
       case 7:
         s.files.close_all();
         return;
       default:
-        // The vacancy report, past due notices and rent invoices are not
-        // part of this system yet; like any other key they only beep.
         con.bell();
         break;
     }

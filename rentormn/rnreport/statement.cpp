@@ -1,6 +1,5 @@
 #include "rentormn/rnreport/statement.h"
 
-#include <cmath>
 #include <string>
 
 #include "common/layouts.h"
@@ -8,6 +7,7 @@
 #include "common/text.h"
 #include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
+#include "rentormn/rnreport/balance_marker.h"
 #include "rentormn/rnreport/statement_dates.h"
 #include "rentormn/rnreport/tenant_block.h"
 #include "rentormn/subfilesu/company_heading.h"
@@ -126,11 +126,6 @@ void page_break_test(Session& s, int property, bool last_record) {
   column_header(s);
   p.blank_lines(1);
   r.PageLineCount = kind == TenantBlock::Short ? 15 : 16;
-}
-
-// True when an amount printed with two decimals is above zero.
-bool shows_credit(float amount) {
-  return std::lround(static_cast<double>(amount) * 100.0) > 0;
 }
 
 void collection_template(Session& s) {

@@ -38,12 +38,40 @@ TEST(ReportMenu, DrawsTheSevenReportsAndOpensTheTenantFile) {
 
 TEST(ReportMenu, KeysWithoutAReportBeepAndTheMenuReturns) {
   TestOffice o;
-  // 1, 5 and 6 lead to reports this system does not print yet.
-  o.keys.type("1568 0x\r7");
+  o.keys.type("89 0x\r7");
   ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
-  EXPECT_EQ(o.display.bells(), 8);
+  EXPECT_EQ(o.display.bells(), 6);
   EXPECT_TRUE(o.printer.bytes().empty());
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+}
+
+// The vacancy report, the past due notices and the rent invoices return to
+// this menu, with their files closed.
+TEST(ReportMenu, VacancyNoticesAndInvoicesReturnToTheMenu) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"vacancy", "1L\r", "VACANT PROPERTIES:  1 "},
+      {"notices", "5N\rN\rA\rA\r\r", "**** PAST DUE NOTICE ****"},
+      {"invoices", "6N\rN\rY\rS\r1\r\r\rN\r", "R E N T   I N V O I C E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestOffice o(2);
+    o.build.property(1, testing::let_property(), {starting_balance(-450)});
+    o.build.tenant(2, tenant_named("VACANT"));
+    o.keys.type(c.keys).type("7");
+    ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
+    EXPECT_TRUE(o.keys.empty());
+    EXPECT_EQ(count_of(o.printed(), c.printed), 1);
+    EXPECT_EQ(o.display.bells(), 0);
+    EXPECT_GE(o.display.frames_with(16, std::string(24, ' ') + " Select Report To Run").size(), 2u);
+    EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+    EXPECT_FALSE(o.s.files.is_open(Channel::Ledger));
+  }
 }
 
 // A printer failure inside a listing entry starts the listing again; the
