@@ -13,13 +13,15 @@ namespace rentora {
 
 namespace {
 
-// The printing screen: the notice on row 1 and the address bar below it.
+// The printing screen: the notice on row 1 and the address bar below it,
+// shown before the page is sent.
 void show_printing_screen(Session& s, std::string_view notice, std::string_view address) {
   Console& con = s.con;
   con.normal();
   con.clear();
   con.print_line(notice);
   show_address_bar(con, address);
+  con.show();
 }
 
 }  // namespace

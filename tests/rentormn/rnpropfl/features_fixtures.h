@@ -18,7 +18,7 @@ namespace rentora::testing {
 // blank), the two comments and the byte the unused tail holds.
 struct StoredSheet {
   int first_field = 0;
-  std::map<int, std::string> items;
+  std::map<int, std::string> items{};
   std::array<std::string, 2> comments{};
   char tail = 0;
 };
