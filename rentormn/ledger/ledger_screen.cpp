@@ -5,12 +5,13 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/ledger_print.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/ledger/transactions.h"
+#include "rentormn/rnpropfl/property_features.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -200,8 +201,8 @@ void show_ledger(Session& s) {
         if (!property_number_search(s)) return;
         break;
       case 'F':
-        s.con.bell();
-        break;  // the features sheet is not available yet
+        property_features(s);
+        break;
       case 'M':
         enter_messages(s);
         break;

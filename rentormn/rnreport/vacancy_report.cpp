@@ -6,6 +6,7 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/rnpropfl/features_printouts.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
@@ -14,14 +15,6 @@
 
 namespace rentora {
 namespace {
-
-// The features report of the vacant properties, printed by the features
-// subsystem from the tenant records of RNNAMEFL.DAT (open on its channel):
-// the one place from which the vacancy report starts it. Until that report
-// is part of the system the choice only sounds the bell.
-void vacant_properties_features_report(Session& s) {
-  s.con.bell();
-}
 
 // One vacant property: 3 counted lines.
 void vacancy_entry(Session& s) {

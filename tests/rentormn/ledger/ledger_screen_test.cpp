@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // "L" (any case) lists the last page in normal mode.
                       PagingCase{25, "BL\r", "25 _ CMD"}, PagingCase{24, "Bl\r", "13-24 _ CMD"},
                       // A second "B" starts again from line 1; another command ends the back mode.
-                      PagingCase{25, "B\r\rB", "1-12 Q"}, PagingCase{25, "B\r\rF", "25 _ CMD"}));
+                      PagingCase{25, "B\r\rB", "1-12 Q"}, PagingCase{25, "B\r\rF7", "25 _ CMD"}));
 
 TEST(LedgerScreen, TheBalanceCountsEveryLineAndIsStored) {
   TestOffice o;
@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CommandKeyCase{"E", true, 0}, CommandKeyCase{"e", true, 0},
                       CommandKeyCase{"X", true, 0}, CommandKeyCase{"\r", true, 0},
                       CommandKeyCase{"7", true, 0},
-                      // Features: not available yet, a bell and the ledger again.
-                      CommandKeyCase{"F", false, 1}, CommandKeyCase{"fE", true, 1}));
+                      // Features, left at once with 7: the ledger again.
+                      CommandKeyCase{"F7", false, 0}, CommandKeyCase{"f7E", true, 0}));
 
 TEST(LedgerScreen, DisplayJumpsToAnotherPropertyWithoutConfirmation) {
   TestOffice o;

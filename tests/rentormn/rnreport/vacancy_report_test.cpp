@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "rentormn/rnpropfl/features_fixtures.h"
 #include "rentormn/rnreport/report_menu.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
@@ -12,6 +13,7 @@
 namespace rentora {
 namespace {
 
+using testing::count_of;
 using testing::golden;
 using testing::let_property;
 using testing::tenant_named;
@@ -78,14 +80,14 @@ TEST(VacancyReport, InterruptCheckAfterEveryRecord) {
   EXPECT_EQ(out.substr(out.size() - 2), "\f\n");
 }
 
-// The question stands below the report menu; Q and F print nothing and the
-// menu is shown again.
+// The question stands below the report menu; Q prints nothing and the menu is
+// shown again.
 TEST(VacancyReport, QuestionBelowTheMenu) {
   struct Case {
     const char* key;
     int bells;
   };
-  for (const Case c : {Case{"q", 0}, Case{"F", 1}}) {
+  for (const Case c : {Case{"q", 0}}) {
     SCOPED_TRACE(c.key);
     TestOffice o;
     o.build.tenant(3, vacant(3));
@@ -102,6 +104,20 @@ TEST(VacancyReport, QuestionBelowTheMenu) {
     EXPECT_EQ(o.row(16), std::string(24, ' ') + " Select Report To Run");
     EXPECT_TRUE(o.row(19).empty());
   }
+}
+
+// (F)eatures prints the features sheets of the vacant properties and comes
+// back to the report menu.
+TEST(VacancyReport, FeaturesChoicePrintsTheVacantSheets) {
+  TestOffice o;
+  o.build.tenant(3, vacant(3));
+  testing::write_sheet(o, 3, testing::StoredSheet{3, {{5, "1200"}}});
+  o.keys.type("1").type("F").line("");
+  ASSERT_FALSE(o.run([&] { report_printing_menu(o.s); }));
+  EXPECT_EQ(count_of(o.printed(), "P#:  3 \n"), 1);
+  EXPECT_EQ(o.display.bells(), 0);
+  EXPECT_EQ(o.row(16), std::string(24, ' ') + " Select Report To Run");
+  EXPECT_FALSE(o.s.files.is_open(Channel::Features));
 }
 
 }  // namespace
