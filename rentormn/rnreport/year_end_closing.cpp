@@ -41,9 +41,11 @@ std::string closing_date_entry(Session& s, const char* prompt) {
 void bar_row(Session& s, int column, const std::string& text) {
   Console& con = s.con;
   con.at_column(column);
+  con.bar();
   con.print(text);
   const int left = 80 - (column - 1) - static_cast<int>(text.size());
   if (left > 0) con.print(std::string(static_cast<std::size_t>(left), ' '));
+  con.normal();
   con.newline();
 }
 
@@ -62,12 +64,12 @@ bool closing_dialogue(Session& s, ClosingDates& dates) {
       "ALSO, MAKE AT LEAST 2 COMPLETE BACKUPS TO DISKETTE:         "};
   Console& con = s.con;
   con.clear();
-  con.bar();
   for (const char* line : kWarning) {
     con.at_column(12);
+    con.bar();
     con.print_line(line);
+    con.normal();
   }
-  con.normal();
   con.print_line();
   con.print_line();
   con.at_column(14);
@@ -81,10 +83,8 @@ bool closing_dialogue(Session& s, ClosingDates& dates) {
 
   con.clear();
   con.print_line();
-  con.bar();
   bar_row(s, 5, "CAUTION: ALL CURRENT LEDGER TRANSACTIONS WILL BE ERASED!");
   bar_row(s, 14, "NEW STARTING BALANCES WILL BE POSTED AS OF " + dates.new_year);
-  con.normal();
   con.print_line();
   con.print_line("MAKE SURE YOUR PRINTER IS ON LINE AND READY TO PRINT");
   con.print_line();
