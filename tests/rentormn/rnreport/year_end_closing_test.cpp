@@ -28,13 +28,13 @@ void answer_closing(TestOffice& o) {
   o.keys.line("").line("12-31-26").line("01-01-27").line("").line("");
 }
 
-// A ledger of `lines` lines ending with the balance `balance`.
-std::vector<LineFields> ledger_of(int lines, float balance) {
-  std::vector<LineFields> l{starting_balance(balance, "01-01-26")};
+// A ledger of `lines` lines: the starting balance, then rent charged and
+// paid in turn.
+std::vector<LineFields> ledger_of(int lines, float starting) {
+  std::vector<LineFields> l{starting_balance(starting, "01-01-26")};
   for (int i = 1; i < lines; ++i) {
     l.push_back({i % 2 ? -450.0f : 450.0f, i % 2 ? "RENT CHARGED" : "RENT PAYMENT", "02-01-26", ""});
   }
-  if (lines % 2 == 0) l.push_back({-450, "RENT CHARGED", "03-01-26", ""});
   return l;
 }
 
@@ -244,8 +244,12 @@ State state_of(const TestOffice& o, const Snapshot& before, int p) {
     if (bytes_of(line) != expected) block_closed = false;
   }
   if (now.substr(0, 304) == was.substr(0, 304) && block_same) return State::Untouched;
-  if (now == closed_tenant(t0, p) && block_closed) return State::Closed;
+  // The unused tail holds the mark while the block is written; a write cut
+  // off inside the tail after the new LastLedgerRecord leaves a closed record.
   if (now.substr(304, 8) == "CLOSING:") return State::Begun;
+  if (now.substr(0, 304) == closed_tenant(t0, p).substr(0, 304) && block_closed) {
+    return State::Closed;
+  }
   return State::Damaged;
 }
 
@@ -271,6 +275,7 @@ TEST_P(ClosingOnAFullDisk, EveryPropertyEndsClosedOrUntouched) {
     } catch (const ToMainMenu&) {
     }
   }));
+  EXPECT_EQ(o.display.saw("DISK IS FULL"), GetParam() < 32880);
   int begun = 0;
   for (int p = 1; p <= kCapacity; ++p) {
     const State st = state_of(o, before, p);
@@ -288,13 +293,15 @@ TEST_P(ClosingOnAFullDisk, EveryPropertyEndsClosedOrUntouched) {
   }
 }
 
-// Budgets across the whole run: the growth of both files to every record
-// (300 ledger records less the 239 held, 4 tenant records less 3), and for
-// each property its mark, its 100 ledger records and its tenant record.
+// Budgets across the whole run of 32,880 bytes: the growth of the tenant
+// file by one record (320 bytes) and of the ledger file from 200 records to
+// 400 (10,000), then for each property its mark (320), its block (5,000)
+// and its tenant record (320). Budgets on a write's first byte, inside one
+// and on its last byte; the last budget leaves room for the whole run.
 INSTANTIATE_TEST_SUITE_P(Budgets, ClosingOnAFullDisk,
-                         ::testing::Values(0, 160, 320, 3050, 3370, 3371, 3600, 3690, 4010,
-                                           5000, 8680, 9000, 9330, 9331, 11000, 14650, 15000,
-                                           19990, 20300, 22000, 25000),
+                         ::testing::Values(0, 160, 320, 5000, 10320, 10321, 10500, 10640,
+                                           10690, 13000, 15639, 15640, 15960, 16000, 21280,
+                                           21599, 21600, 25000, 27240, 32560, 32879, 32880),
                          [](const auto& case_info) {
                            return "AfterByte" + std::to_string(case_info.param);
                          });
@@ -305,9 +312,9 @@ TEST(YearEndClosing, TheProgramCompletesABegunClosingWhenItStarts) {
   o.build.property(1, let_property(), ledger_of(39, -125.5f));
   o.build.property(2, let_property(), ledger_of(20, 10));
   const Snapshot before = snapshot(o, 2);
-  // Room for the growth of the ledger file from its 121 records, the mark of
+  // Room for the growth of the ledger file from its 120 records, the mark of
   // property 1 and half its block.
-  const std::uint64_t growth = (200 - 121) * ledger::kLength;
+  const std::uint64_t growth = (200 - 120) * ledger::kLength;
   o.fs.fill_disk_after(growth + tenant::kLength + 50 * ledger::kLength);
   answer_closing(o);
   ASSERT_TRUE(o.run([&] {
