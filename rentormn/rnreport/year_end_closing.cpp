@@ -124,7 +124,8 @@ void close_property(Session& s, int property, const std::string& new_year) {
     line.set_number(ledger::Amount, starting ? t.number(tenant::CurrentBalance) : 0.0f);
     line.set_text(ledger::Description, starting ? "STARTING BALANCE" : "");
     line.set_text(ledger::TransactionDate, starting ? new_year : "");
-    line.set_integer(ledger::LedgerPropertyNumber, starting ? t.integer(tenant::PropertyNumber) : 0);
+    line.set_integer(ledger::LedgerPropertyNumber,
+                     starting ? t.integer(tenant::PropertyNumber) : 0);
     line.set_text(ledger::Remark, "");
     s.files.write(Channel::Ledger, record);
   }

@@ -140,8 +140,8 @@ void list_property(Session& s, OutstandingRun& run, int property) {
   p.newline();
   p.print(list_number(static_cast<float>(t.integer(tenant::PropertyNumber))));
   p.at_column(6);
-  p.print(t.text(tenant::TenantAddress) + " RENT:" +
-          format_using(kMoneyFormat1, t.number(tenant::MonthlyRent)));
+  p.print(t.text(tenant::TenantAddress) +
+          " RENT:" + format_using(kMoneyFormat1, t.number(tenant::MonthlyRent)));
   p.at_column(49);
   p.print_line("STARTING BALANCE:" + format_using(kMoneyFormat1, starting));
   p.at_column(6);

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "tools/bench/bench_office.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/setup/quick_posting.h"
+#include "tools/bench/bench_office.h"
 
 namespace {
 

@@ -84,8 +84,8 @@ TEST(ExpiredLeases, ListsEveryEndedLeaseWithAPageBreakAfterCount56) {
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
   EXPECT_TRUE(o.display.saw_row(
       1, " * * *   THIS PROGRAM WILL SEARCH FOR LEASES THAT HAVE EXPIRED UP UNTIL  * * *"));
-  EXPECT_TRUE(o.display.saw(
-      "MAKE SURE PRINTER IS READY- PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT? "));
+  EXPECT_TRUE(
+      o.display.saw("MAKE SURE PRINTER IS READY- PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT? "));
 }
 
 // The page count goes on from the run before: the second run breaks sooner.

@@ -19,8 +19,7 @@ using testing::let_property;
 using testing::tenant_named;
 using testing::TestOffice;
 
-TenantFields owned(const std::string& owner, const std::string& address,
-                   const std::string& city) {
+TenantFields owned(const std::string& owner, const std::string& address, const std::string& city) {
   TenantFields t = let_property();
   t.OwnerName = owner;
   t.OwnerAddress = address;
@@ -94,18 +93,17 @@ TEST_P(LabelRuns, PrintOneLabelPerLetPropertyOfTheRange) {
   EXPECT_EQ(o.printed().find('\f'), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, LabelRuns,
-    ::testing::Values(
-        // Property 5 has the owner of 3 and 4: no label for either.
-        LabelCase{"OwnersOfThreeToFour", {"O", "3", "4"}, 0},
-        LabelCase{"OwnersOfFourToFive", {"O", "4", "5"}, 1},
-        // Vacant property 8 keeps its owner data but gets no label.
-        LabelCase{"OwnersOfEightToTen", {"O", "8", "10"}, 0},
-        LabelCase{"TenantsOfAll", {"T", "", ""}, 6},
-        LabelCase{"CompanyOfAll", {"C", "", ""}, 6},
-        LabelCase{"TenantsOfOne", {"t", "2", "2"}, 1}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, LabelRuns,
+                         ::testing::Values(
+                             // Property 5 has the owner of 3 and 4: no label for either.
+                             LabelCase{"OwnersOfThreeToFour", {"O", "3", "4"}, 0},
+                             LabelCase{"OwnersOfFourToFive", {"O", "4", "5"}, 1},
+                             // Vacant property 8 keeps its owner data but gets no label.
+                             LabelCase{"OwnersOfEightToTen", {"O", "8", "10"}, 0},
+                             LabelCase{"TenantsOfAll", {"T", "", ""}, 6},
+                             LabelCase{"CompanyOfAll", {"C", "", ""}, 6},
+                             LabelCase{"TenantsOfOne", {"t", "2", "2"}, 1}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(MailingLabels, TenantAndCompanyLabelsHoldTheirThreeLines) {
   TestOffice o(1);

@@ -33,7 +33,8 @@ void answer_closing(TestOffice& o) {
 std::vector<LineFields> ledger_of(int lines, float starting) {
   std::vector<LineFields> l{starting_balance(starting, "01-01-26")};
   for (int i = 1; i < lines; ++i) {
-    l.push_back({i % 2 ? -450.0f : 450.0f, i % 2 ? "RENT CHARGED" : "RENT PAYMENT", "02-01-26", ""});
+    l.push_back(
+        {i % 2 ? -450.0f : 450.0f, i % 2 ? "RENT CHARGED" : "RENT PAYMENT", "02-01-26", ""});
   }
   return l;
 }
@@ -73,9 +74,8 @@ void expect_closed(const TestOffice& o, int property, const Record& before,
   const long first = 100L * property - 99;
   EXPECT_EQ(bytes_of(o.tenant(property)), closed_tenant(before, property));
   EXPECT_EQ(bytes_of(o.ledger_line(first)),
-            stored_ledger_line(mbf_bytes(before.number(tenant::CurrentBalance)),
-                               "STARTING BALANCE", date,
-                               before.integer(tenant::PropertyNumber), ""));
+            stored_ledger_line(mbf_bytes(before.number(tenant::CurrentBalance)), "STARTING BALANCE",
+                               date, before.integer(tenant::PropertyNumber), ""));
   for (long r = first + 1; r <= 100L * property; ++r) {
     ASSERT_EQ(bytes_of(o.ledger_line(r)), stored_blank_line()) << "record " << r;
   }
@@ -97,7 +97,8 @@ TEST(YearEndClosing, RestartsEveryLedgerWithItsBalanceCarriedForward) {
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT").size(), 5u * tenant::kLength);
   EXPECT_EQ(o.s.report.ListedCount, 0);
   EXPECT_FALSE(o.s.files.is_open(Channel::Ledger));
-  EXPECT_TRUE(o.display.saw("P#  1 TENANT: JOHN SMITH               101 ELM STREET            -$125.50"));
+  EXPECT_TRUE(
+      o.display.saw("P#  1 TENANT: JOHN SMITH               101 ELM STREET            -$125.50"));
 }
 
 TEST(YearEndClosing, ShowsTheWarningAndTheCaution) {
@@ -110,8 +111,8 @@ TEST(YearEndClosing, ShowsTheWarningAndTheCaution) {
   EXPECT_EQ(caution.row_colours(2), std::string(4, 'n') + std::string(76, 'b'));
   EXPECT_EQ(text::trim_right(caution.row_utf8(3)),
             "             NEW STARTING BALANCES WILL BE POSTED AS OF 01-01-27");
-  EXPECT_TRUE(o.display.saw_row(
-      1, "           WARNING! THIS ROUTINE WILL ERASE ALL TENANT LEDGERS -"));
+  EXPECT_TRUE(
+      o.display.saw_row(1, "           WARNING! THIS ROUTINE WILL ERASE ALL TENANT LEDGERS -"));
 }
 
 // Then running the closing again changes nothing: it reads only what it keeps.
@@ -172,11 +173,11 @@ TEST_P(ClosingQuit, QuittingAtEitherQuestionChangesAndPrintsNothing) {
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Questions, ClosingQuit,
-    ::testing::Values(QuitCase{"AtTheWarning", {"q"}},
-                      QuitCase{"AtThePrinterQuestion", {"", "12-31-26", "01-01-27", "Q"}}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Questions, ClosingQuit,
+                         ::testing::Values(QuitCase{"AtTheWarning", {"q"}},
+                                           QuitCase{"AtThePrinterQuestion",
+                                                    {"", "12-31-26", "01-01-27", "Q"}}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(YearEndClosing, AnInterruptionLeavesTheLaterPropertiesUntouched) {
   TestOffice o(5);
@@ -237,10 +238,10 @@ State state_of(const TestOffice& o, const Snapshot& before, int p) {
     const Record line = o.ledger_line(100L * p - 99 + i);
     if (!(line == block0[static_cast<std::size_t>(i)])) block_same = false;
     const std::string expected =
-        i == 0 ? stored_ledger_line(mbf_bytes(t0.number(tenant::CurrentBalance)),
-                                    "STARTING BALANCE", "01-01-27",
-                                    t0.integer(tenant::PropertyNumber), "")
-               : stored_blank_line();
+        i == 0
+            ? stored_ledger_line(mbf_bytes(t0.number(tenant::CurrentBalance)), "STARTING BALANCE",
+                                 "01-01-27", t0.integer(tenant::PropertyNumber), "")
+            : stored_blank_line();
     if (bytes_of(line) != expected) block_closed = false;
   }
   if (now.substr(0, 304) == was.substr(0, 304) && block_same) return State::Untouched;
@@ -299,9 +300,9 @@ TEST_P(ClosingOnAFullDisk, EveryPropertyEndsClosedOrUntouched) {
 // and its tenant record (320). Budgets on a write's first byte, inside one
 // and on its last byte; the last budget leaves room for the whole run.
 INSTANTIATE_TEST_SUITE_P(Budgets, ClosingOnAFullDisk,
-                         ::testing::Values(0, 160, 320, 5000, 10320, 10321, 10500, 10640,
-                                           10690, 13000, 15639, 15640, 15960, 16000, 21280,
-                                           21599, 21600, 25000, 27240, 32560, 32879, 32880),
+                         ::testing::Values(0, 160, 320, 5000, 10320, 10321, 10500, 10640, 10690,
+                                           13000, 15639, 15640, 15960, 16000, 21280, 21599, 21600,
+                                           25000, 27240, 32560, 32879, 32880),
                          [](const auto& case_info) {
                            return "AfterByte" + std::to_string(case_info.param);
                          });

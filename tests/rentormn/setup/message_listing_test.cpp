@@ -41,8 +41,9 @@ TEST(MessageListing, AnEmptyMessageFileListsNone) {
   o.keys.line("");
   ASSERT_TRUE(o.run([&] { message_listing(o.s); }));
   const std::string out = o.printed();
-  EXPECT_NE(out.find("**********\n" + std::string(80, '-') + "\n\n\n\nLEDGERS WITH MESSAGES:  0 \n\f\n"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find("**********\n" + std::string(80, '-') + "\n\n\n\nLEDGERS WITH MESSAGES:  0 \n\f\n"),
+      std::string::npos);
 }
 
 TEST(MessageListing, QuittingPrintsNoCountAndEjectsTwice) {

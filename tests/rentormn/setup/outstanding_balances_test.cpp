@@ -70,21 +70,22 @@ TEST_P(OutstandingPairs, CountsThePropertyOnlyWhenAChosenPairIsDue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutstandingPairs,
-    ::testing::Values(
-        PairCase{"RentPairChosen", {1}, short_ledger(), 1},
-        PairCase{"OnlyTheLateFeePairChosen", {2}, short_ledger(), 0},
-        // A payment typed negative under an expense code is stored positive:
-        // it matches no income description and is not counted.
-        PairCase{"PaymentUnderAnExpenseCode",
-                 {1},
-                 {starting_balance(0), {-450, "RENT CHARGED", "12-01-26", ""},
-                  {450, "RENT CHARGED", "12-05-26", ""}},
-                 1},
-        PairCase{"PairNetsToZero",
-                 {1, 2},
-                 {starting_balance(-50), {-450, "RENT CHARGED", "12-01-26", ""},
-                  {450, "RENT PAYMENT", "12-05-26", ""}},
-                 0}),
+    ::testing::Values(PairCase{"RentPairChosen", {1}, short_ledger(), 1},
+                      PairCase{"OnlyTheLateFeePairChosen", {2}, short_ledger(), 0},
+                      // A payment typed negative under an expense code is stored positive:
+                      // it matches no income description and is not counted.
+                      PairCase{"PaymentUnderAnExpenseCode",
+                               {1},
+                               {starting_balance(-10),
+                                {-450, "RENT CHARGED", "12-01-26", ""},
+                                {450, "RENT CHARGED", "12-05-26", ""}},
+                               1},
+                      PairCase{"PairNetsToZero",
+                               {1, 2},
+                               {starting_balance(-50),
+                                {-450, "RENT CHARGED", "12-01-26", ""},
+                                {450, "RENT PAYMENT", "12-05-26", ""}},
+                               0}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(OutstandingBalances, AnswersOtherThanYOrNAskTheSameQuestionAgain) {

@@ -48,7 +48,8 @@ TEST(OwnerReport, PrintsEveryPropertyOfTheConfirmedOwnerWithTotals) {
   EXPECT_TRUE(o.display.saw("IS SMITH REALTY              THE CORRECT NAME (Y/N/END)? y"));
   EXPECT_TRUE(o.display.saw_row(1, "                        OWNER:SMITH REALTY"));
   EXPECT_NE(o.screen().find(" TOTAL PROPERTY: 23 " + std::string(14, ' ') + "$10400.00" +
-                            std::string(15, ' ') + " 6900"), std::string::npos);
+                            std::string(15, ' ') + " 6900"),
+            std::string::npos);
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
 }
 
