@@ -139,6 +139,19 @@ bool closing_begun(const Record& t) {
   return t.text(kClosingMark) == kClosingMarkText;
 }
 
+// Completes property `property` when it carries the mark, with the files
+// opened for it if the error trap closed them, and closed again after.
+void complete_begun_property(Session& s, int property, const std::string& new_year) {
+  const bool name_open = s.files.is_open(Channel::Name);
+  const bool ledger_open = s.files.is_open(Channel::Ledger);
+  open_report_file(s, Channel::Name);
+  open_report_file(s, Channel::Ledger);
+  s.files.read(Channel::Name, property);
+  if (closing_begun(s.name())) close_property(s, property, new_year);
+  if (!name_open) s.files.close(Channel::Name);
+  if (!ledger_open) s.files.close(Channel::Ledger);
+}
+
 // The line of a property on the screen and on the printer.
 void show_property(Session& s) {
   const Record& t = s.name();
@@ -185,10 +198,7 @@ void year_end_closing(Session& s) {
     } catch (...) {
       // A block left half written is completed before anything else can
       // read it; when that fails too, the mark has it completed later.
-      if (s.files.is_open(Channel::Name) && s.files.is_open(Channel::Ledger)) {
-        s.files.read(Channel::Name, property);
-        if (closing_begun(s.name())) close_property(s, property, dates.new_year);
-      }
+      complete_begun_property(s, property, dates.new_year);
       throw;
     }
     r.ListedCount += 1;

@@ -307,6 +307,45 @@ INSTANTIATE_TEST_SUITE_P(Budgets, ClosingOnAFullDisk,
                            return "AfterByte" + std::to_string(case_info.param);
                          });
 
+// Pauses that give the disk room again: a disk full only while the files grow.
+class RoomAfterPause : public Pauses {
+ public:
+  explicit RoomAfterPause(FaultyFileSystem& fs) : fs_(fs) {}
+  void pause(int) override { fs_.free_space(); }
+
+ private:
+  FaultyFileSystem& fs_;
+};
+
+// When the disk takes writes again by the time the notice has been read, the
+// property whose block was cut off is completed before the main menu shows.
+TEST(YearEndClosing, ABlockCutOffByAFullDiskIsCompletedAtOnce) {
+  TestOffice o(2);
+  o.build.property(1, let_property(), ledger_of(39, -125.5f));
+  o.build.property(2, let_property(), ledger_of(20, 10));
+  const Snapshot before = snapshot(o, 2);
+  RoomAfterPause pauses(o.fs);
+  Platform platform{o.display, o.keys, pauses, o.clock, o.fs, o.printer};
+  Session s{platform};
+  load_company_file(s);
+  const std::uint64_t growth = (200 - 120) * ledger::kLength;
+  o.fs.fill_disk_after(growth + tenant::kLength + 50 * ledger::kLength + 7);
+  answer_closing(o);
+  bool to_menu = false;
+  ASSERT_TRUE(o.run([&] {
+    try {
+      year_end_closing(s);
+    } catch (const ToMainMenu&) {
+      to_menu = true;
+    }
+  }));
+  EXPECT_TRUE(to_menu);
+  EXPECT_TRUE(o.display.saw("DISK IS FULL"));
+  s.files.close_all();
+  EXPECT_EQ(state_of(o, before, 1), State::Closed);
+  EXPECT_EQ(state_of(o, before, 2), State::Untouched);
+}
+
 // A run cut off by a crash is completed when the program starts.
 TEST(YearEndClosing, TheProgramCompletesABegunClosingWhenItStarts) {
   TestOffice o(2);
