@@ -62,7 +62,10 @@ char label_type_entry(Session& s) {
   }
 }
 
+// Typed numbers far outside any capacity stay outside it.
 int whole(float n) {
+  if (n < -1.0f) return -1;
+  if (n > 40000.0f) return 40000;
   return static_cast<int>(std::nearbyint(n));
 }
 
@@ -74,16 +77,17 @@ bool label_run_entry(Session& s, char& type, int& first, int& last) {
   for (;;) {
     type = label_type_entry(s);
     con.print_line();
-    const float start = con.number("ENTER STARTING P# OR `ENTER' FOR FIRST ONE", true);
-    if (start < 0 || start > static_cast<float>(capacity)) continue;
-    first = start == 0 ? 1 : whole(start);
+    // A typed fraction stands for its nearest property number.
+    const int start = whole(con.number("ENTER STARTING P# OR `ENTER' FOR FIRST ONE", true));
+    if (start < 0 || start > capacity) continue;
+    first = start == 0 ? 1 : start;
     // Without a capacity there is no property to label.
     if (capacity < 1) return false;
     for (;;) {
       con.print_line();
-      const float end = con.number("ENTER ENDING P# OR `ENTER' FOR LAST ONE", true);
-      if (end < 0 || end > static_cast<float>(capacity)) continue;
-      last = end == 0 ? capacity : whole(end);
+      const int end = whole(con.number("ENTER ENDING P# OR `ENTER' FOR LAST ONE", true));
+      if (end < 0 || end > capacity) continue;
+      last = end == 0 ? capacity : end;
       if (last >= first) return true;
       con.print_line("ENDING # TOO LOW!-TRY AGAIN..");
     }

@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Types, LabelRuns,
                              LabelCase{"OwnersOfEightToTen", {"O", "8", "10"}, 0},
                              LabelCase{"TenantsOfAll", {"T", "", ""}, 6},
                              LabelCase{"CompanyOfAll", {"C", "", ""}, 6},
-                             LabelCase{"TenantsOfOne", {"t", "2", "2"}, 1}),
+                             LabelCase{"TenantsOfOne", {"t", "2", "2"}, 1},
+                             // Fractions stand for the nearest number: 0.4 is ENTER alone.
+                             LabelCase{"FractionsRoundToTheNearest", {"T", "0.4", "2.4"}, 2}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(MailingLabels, TenantAndCompanyLabelsHoldTheirThreeLines) {
