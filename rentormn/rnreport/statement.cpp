@@ -6,10 +6,10 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
+#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/statement_dates.h"
 #include "rentormn/rnreport/tenant_block.h"
-#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/report_date.h"
 
