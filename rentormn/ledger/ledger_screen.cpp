@@ -161,11 +161,12 @@ Listing list_lines(Session& s, const LedgerBook& book) {
   const bool back_mode = g.last_command_key == 'B';
   for (long r = g.F; r <= g.L; ++r) {
     s.files.read(book.lines, r);
-    const Record& line = s.ledger_line();
+    const Record& line = s.files.buffer(book.lines);
     g.running_balance += line.number(ledger::Amount);
     if (back_mode || g.line_index > g.last_page_start) print_ledger_line(s, line);
     ++g.line_index;
     if (back_mode && ++g.lines_on_page == kLinesPerPage + 1) {
+      if (book.inactive()) con.print_line();
       const std::string answer =
           text::upper(con.question("PRESS `ENTER' TO CONTINUE OR `L' FOR LAST PAGE", true));
       fresh_page(s, book);
