@@ -71,6 +71,18 @@ TEST(InactiveMenus, TheSearchMenuReturnsToTheInactiveMainMenu) {
   EXPECT_FALSE(o.s.files.is_open(Channel::InactiveMessages));
 }
 
+TEST(InactiveMenus, ARetryAfterAFailureStartsAgainFromTheInactiveMainMenu) {
+  TestOffice o;
+  three_moved_out(o);
+  o.fs.fail_open("RNLDGROF.DAT", error::kPermissionDenied);
+  o.keys.type("1").line("").type("1").type("5").type("3");
+  EXPECT_TRUE(o.run([&] { inactive_files(o.s); }));
+  EXPECT_TRUE(o.display.saw("***** FILE IS IN USE *****"));
+  EXPECT_EQ(o.display.frames_with(5, std::string(22, ' ') + " Inactive Property Main Menu").size(),
+            3u);
+  EXPECT_FALSE(o.display.frames_with(4, std::string(21, ' ') + " Inactive Tenant Ledger").empty());
+}
+
 // ---- Searches ----------------------------------------------------------------
 
 TEST(RecordNumberSearch, RefusesNumbersOutOfRangeAndRecordsNotSetUp) {

@@ -67,6 +67,16 @@ TEST(InactiveLedger, ShowsTheRecordNumberTitleAndLinesOnTheWholeScreen) {
   EXPECT_EQ(o.bytes("RNNAMEOF.DAT"), names);
 }
 
+TEST(InactiveLedger, DisplayTakesAnotherRecordWithoutConfirmationAndOtherKeysLeave) {
+  TestOffice o;
+  three_moved_out(o);
+  o.keys.type("D").line("3").type("X");
+  EXPECT_TRUE(show_inactive(o, 1));
+  EXPECT_FALSE(o.display.saw("< CORRECT (Y/N/END)"));
+  EXPECT_NE(o.row(2).find("|EVE FOX"), std::string::npos);
+  EXPECT_EQ(o.s.ledger.P, 3);
+}
+
 TEST(InactiveLedger, ThirteenLinesShowTheLastInNormalModeAndPagesOfTwelveInBackMode) {
   TestOffice o;
   std::vector<LineFields> lines;
