@@ -220,6 +220,22 @@ TEST(InactiveStatement, ALongLedgerGoesOnAfterEightBlankLinesPastTheFiftyEighthC
   EXPECT_EQ(o.printed().find("TENANTS LISTED"), std::string::npos);
 }
 
+TEST(InactiveStatement, ATemplateAfterTheFortySecondCountGoesOnANewPageWithTheHeading) {
+  TestOffice o;
+  std::vector<LineFields> lines;
+  for (int k = 1; k <= 21; ++k) lines.push_back({10, "RENT PAYMENT", "12-01-26", ""});
+  o.build.property(4, testing::let_property(), lines);
+  testing::move_out(o, 4);
+  o.keys.type("2").line("Y").line("").line("Y").line("1").line("").line("").line("N");
+  EXPECT_TRUE(reports(o));
+  const std::string printed = o.printed();
+  EXPECT_EQ(testing::count_of(printed, "***** INACTIVE TENANT REPORTS *****"), 2);
+  EXPECT_EQ(testing::count_of(printed, "R# 1 \n"), 2);
+  EXPECT_NE(printed.find(std::string(29, ' ') + "(CONTINUED NEXT PAGE)\n"), std::string::npos);
+  EXPECT_EQ(printed.find("CONTINUED:"), std::string::npos);
+  EXPECT_NE(printed.find("TOTAL RECEIVED:"), std::string::npos);
+}
+
 TEST(InactiveStatement, RunsInSortedOrderWithTheTotalOfTheBalances) {
   TestOffice o;
   three_moved_out(o);
