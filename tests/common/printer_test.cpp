@@ -85,7 +85,10 @@ TEST(PrinterDestination, APlainFileLeavesOutThePrinterControlSequences) {
   TempDir dir;
   const std::string path = dir.file("out.txt");
   DestinationPrinter port(path);
-  ASSERT_EQ(port.send("  \x1b\x1f" "BALANCE DUE:   $25.00\x1b\x20" "  (CREDIT)\r\n"), 0);
+  ASSERT_EQ(port.send("  \x1b\x1f"
+                      "BALANCE DUE:   $25.00\x1b\x20"
+                      "  (CREDIT)\r\n"),
+            0);
   port.end_job();
   EXPECT_EQ(read_file(path), "  BALANCE DUE:   $25.00  (CREDIT)\n");
 }
