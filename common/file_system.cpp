@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +11,23 @@
 #include <optional>
 
 #include "common/errors.h"
+#include "common/write_signals.h"
 
 namespace rentora {
 namespace {
 
+// True when a file of `end` bytes would pass the file-size limit of the
+// process (ulimit -f). The write is then refused before a byte of it lands,
+// so that no record is ever left half-written at the limit.
+bool past_size_limit(std::uint64_t end) {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  return end > static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
 class PosixFile : public DataFile {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
   ~PosixFile() override { ::close(fd_); }
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
@@ -36,25 +47,33 @@ class PosixFile : public DataFile {
   }
 
   int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    if (past_size_limit(offset + bytes.size())) return error::kDiskFull;
+    HeldWriteSignals held;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(offset + done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return disk_error_code(errno);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int code = n < 0 ? disk_error_code(errno) : error::kDiskFull;
+        // A record that would have grown the file and did not fit is taken
+        // back whole: the file keeps the length it had.
+        if (offset + done > size_ && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+          return disk_error_code(errno);
+        }
+        return code;
       }
-      if (n == 0) return error::kDiskFull;
       done += static_cast<std::size_t>(n);
       dirty_ = true;
     }
+    if (offset + done > size_) size_ = offset + done;
     return 0;
   }
 
   int size(std::uint64_t& bytes) override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return disk_error_code(errno);
-    bytes = static_cast<std::uint64_t>(st.st_size);
+    bytes = size_ = static_cast<std::uint64_t>(st.st_size);
     return 0;
   }
 
@@ -67,6 +86,7 @@ class PosixFile : public DataFile {
 
  private:
   int fd_;
+  std::uint64_t size_;  // the file's length; only this program writes it while locked
   bool dirty_ = false;
 };
 
@@ -104,9 +124,13 @@ class FaultyFile : public DataFile {
 
 int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
   const std::string path = dir_.empty() ? name : dir_ + "/" + name;
+  // A data file that is a symbolic link is never followed: a link in a shared
+  // office folder could make this run write its records over another file
+  // (or create the link's target). Such a file, like anything that is not a
+  // plain file, answers as a path/file access error: "FILE IS IN USE".
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return disk_error_code(errno);
   struct stat st {};
@@ -120,7 +144,7 @@ int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& ou
     ::close(fd);
     return e == EWOULDBLOCK ? error::kPermissionDenied : disk_error_code(e);
   }
-  out = std::make_unique<PosixFile>(fd);
+  out = std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size));
   return 0;
 }
 

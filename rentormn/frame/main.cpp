@@ -7,8 +7,8 @@
 #include "common/file_system.h"
 #include "common/printer.h"
 #include "common/terminal.h"
-#include "rentormn/state/session.h"
 #include "rentormn/frame/startup.h"
+#include "rentormn/state/session.h"
 
 int main() {
   using namespace rentora;
@@ -20,7 +20,8 @@ int main() {
   SystemClock clock;
   SleepPauses pauses;
   PosixFileSystem files(".");
-  DestinationPrinter printer(DestinationPrinter::from_environment());
+  DestinationPrinter printer(DestinationPrinter::from_environment(),
+                             DestinationPrinter::timeout_from_environment());
   Platform platform{terminal, terminal, pauses, clock, files, printer};
   Session session(platform);
   run_rentormn(session);
