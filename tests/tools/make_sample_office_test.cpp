@@ -75,21 +75,21 @@ TEST(MakeSampleOffice, AWrongCommandLineIsRefusedWithTheUsage) {
 TEST(MakeSampleOffice, TheCapacityIsStoredForTheSampleAndTheFullOffice) {
   struct Case {
     const char* args;
+    const char* folder;
     int capacity;
     std::size_t tenant_records;
   };
   const Case cases[] = {
-      {"office", 25, 6},
-      {"--capacity 60 office", 60, 6},
-      {"--capacity 40 --full --lines 2 office", 40, 40},
-      {"-- -office", 25, 6},
+      {"office", "office", 25, 6},
+      {"--capacity 60 office", "office", 60, 6},
+      {"--capacity 40 --full --lines 2 office", "office", 40, 40},
+      {"-- -office", "-office", 25, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     TempDir dir;
     ASSERT_EQ(run_in(dir, c.args).status, 0);
-    const std::string folder =
-        dir.file(std::string(c.args).find("-office") != std::string::npos ? "-office" : "office");
+    const std::string folder = dir.file(c.folder);
     const std::string company = read_file(folder + "/CATSETUP.DAT");
     ASSERT_EQ(company.size(), 451u);
     EXPECT_EQ(static_cast<unsigned char>(company[448]) | static_cast<unsigned char>(company[449])
