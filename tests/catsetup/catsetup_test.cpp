@@ -8,6 +8,7 @@
 #include "common/console.h"
 #include "common/layouts.h"
 #include "common/record_files.h"
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -139,7 +140,10 @@ TEST_P(CompanyFieldWidths, ExactWidthIsStoredOneMoreIsAskedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, CompanyFieldWidths,
                          ::testing::Values(WidthCase{0, 30}, WidthCase{1, 22}, WidthCase{2, 22},
-                                           WidthCase{3, 14}));
+                                           WidthCase{3, 14}),
+                         [](const auto& i) {
+                           return testing::case_name_of("field", i.param.field, "width", i.param.width);
+                         });
 
 TEST_F(CatsetupRun, LedgerCodesOnlyKeepsTheHeadingAndCapacity) {
   write_file(company_record());
