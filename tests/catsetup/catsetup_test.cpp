@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, CompanyFieldWidths,
                          ::testing::Values(WidthCase{0, 30}, WidthCase{1, 22}, WidthCase{2, 22},
                                            WidthCase{3, 14}),
                          [](const auto& i) {
-                           return testing::case_name_of("field", i.param.field, "width", i.param.width);
+                           return testing::case_name_of("field", i.param.field, "width",
+                                                       i.param.width);
                          });
 
 TEST_F(CatsetupRun, LedgerCodesOnlyKeepsTheHeadingAndCapacity) {

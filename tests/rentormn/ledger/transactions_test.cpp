@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, AddedAmount,
                                            SignCase{"10", "", 0}, SignCase{"1", "12ABC", 12},
                                            SignCase{"1", "1200", 1200}),
                          [](const auto& i) {
-                           return testing::case_name_of("code", i.param.code, "amount", i.param.typed);
+                           return testing::case_name_of("code", i.param.code, "amount",
+                                                       i.param.typed);
                          });
 
 TEST(AddTransaction, EntriesAreAskedAgainUntilValid) {
