@@ -11,23 +11,22 @@
 #include <optional>
 
 #include "common/errors.h"
-#include "common/write_signals.h"
 
 namespace rentora {
 namespace {
 
-// True when a file of `end` bytes would pass the file-size limit of the
-// process (ulimit -f). The write is then refused before a byte of it lands,
-// so that no record is ever left half-written at the limit.
-bool past_size_limit(std::uint64_t end) {
+// The file-size limit of the process (ulimit -f), or nothing. It is read
+// when a file is opened: it changes only when the program itself changes it.
+std::optional<std::uint64_t> file_size_limit() {
   struct rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-  return end > static_cast<std::uint64_t>(limit.rlim_cur);
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
 class PosixFile : public DataFile {
  public:
-  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size), size_limit_(file_size_limit()) {}
   ~PosixFile() override { ::close(fd_); }
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
@@ -47,8 +46,9 @@ class PosixFile : public DataFile {
   }
 
   int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-    if (past_size_limit(offset + bytes.size())) return error::kDiskFull;
-    HeldWriteSignals held;
+    // A write that would pass the file-size limit is refused before a byte of
+    // it lands, so that no record is ever left half-written at the limit.
+    if (size_limit_ && offset + bytes.size() > *size_limit_) return error::kDiskFull;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
@@ -87,6 +87,7 @@ class PosixFile : public DataFile {
  private:
   int fd_;
   std::uint64_t size_;  // the file's length; only this program writes it while locked
+  std::optional<std::uint64_t> size_limit_;
   bool dirty_ = false;
 };
 

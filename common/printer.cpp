@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -196,6 +197,9 @@ int DestinationPrinter::start_command() {
     return printer_error_code(e);
   }
   if (pid == 0) {
+    // The command starts with the signals as a shell would give them.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     ::dup2(fds[0], 0);
     const int null = ::open("/dev/null", O_WRONLY);
     if (null >= 0) {

@@ -1,8 +1,8 @@
 #pragma once
 // Writes whose failure is reported as an error code, never as a signal. A
-// printer whose reader went away (SIGPIPE) or a file that would grow past the
-// size limit of the process (SIGXFSZ) would otherwise end the program with
-// the terminal left raw. While a `HeldWriteSignals` lives, both signals are
+// printer whose reader went away (SIGPIPE) or a printer file that would grow
+// past the size limit of the process (SIGXFSZ) would otherwise end the
+// program with the terminal left raw. While a `HeldWriteSignals` lives, both signals are
 // held; one that a write of this scope raised is taken back unseen when the
 // scope ends, and the write itself fails with EPIPE or EFBIG.
 #include <signal.h>

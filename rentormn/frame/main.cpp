@@ -1,5 +1,6 @@
 // RENTORMN, the main program: tenant records, ledgers, postings and reports
 // of the data files in the current directory.
+#include <csignal>
 #include <cstdio>
 
 #include "common/clock.h"
@@ -12,6 +13,9 @@
 
 int main() {
   using namespace rentora;
+  // Every write checks its own result: one past the file-size limit fails
+  // as a full disk instead of ending the program with the terminal raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!Terminal::available()) {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
