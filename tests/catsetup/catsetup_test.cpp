@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, CompanyFieldWidths,
                                            WidthCase{3, 14}),
                          [](const auto& i) {
                            return testing::case_name_of("field", i.param.field, "width",
-                                                       i.param.width);
+                                                        i.param.width);
                          });
 
 TEST_F(CatsetupRun, LedgerCodesOnlyKeepsTheHeadingAndCapacity) {
