@@ -1,42 +1,106 @@
-# The two commands of the README: `make run` and `make test`.
+# The two commands of the README: `make run` and `make test`. Each first sees
+# to the Debian packages it needs (see "Set-up" below).
 BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 CMAKE_FLAGS ?=
 
-.PHONY: all build asan run setup test test-fast bench format clean
+# ---- Set-up ----------------------------------------------------------------
+# The Debian packages of the set-up, one a line: the package, then after "/"
+# what needs it (build: the programs and `make run`; test: `make test`;
+# bench: `make bench`), then why. The programs build with a compiler, CMake
+# and make alone.
+DEB_PACKAGES += cmake/build            # configures the build
+DEB_PACKAGES += g++/build              # the C++20 compiler, with the sanitizer libraries
+DEB_PACKAGES += make/build             # runs this file
+DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests
+DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
+
+packages_for = $(patsubst %/$(1),%,$(filter %/$(1),$(strip $(DEB_PACKAGES))))
+BUILD_NEEDS := $(call packages_for,build)
+TEST_NEEDS  := $(BUILD_NEEDS) $(call packages_for,test)
+BENCH_NEEDS := $(BUILD_NEEDS) $(call packages_for,bench)
+
+# $(call need,PACKAGES): goes on when every package is installed. A missing
+# one is installed with apt-get when this runs as root; otherwise make stops
+# with the one command to run. Without dpkg (not Debian) nothing is checked.
+define need
+@missing=""; \
+if command -v dpkg-query >/dev/null 2>&1; then \
+  for p in $(1); do \
+    dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
+  done; \
+fi; \
+if [ -n "$$missing" ]; then \
+  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then \
+    echo "Installing the missing Debian packages:$$missing"; \
+    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q$$missing || exit 1; \
+  else \
+    echo "Missing Debian packages:$$missing"; \
+    echo "Install them with this command, then run make again:"; \
+    echo "  sudo apt-get install$$missing"; \
+    exit 1; \
+  fi; \
+fi
+endef
+
+.PHONY: all build programs build-with-tests asan run setup test test-fast bench format clean \
+        setup-build setup-test setup-bench
 
 all: build
 
-build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+setup-build:
+	$(call need,$(BUILD_NEEDS))
+setup-test:
+	$(call need,$(TEST_NEEDS))
+setup-bench:
+	$(call need,$(BENCH_NEEDS))
+
+# ---- Builds ----------------------------------------------------------------
+# RENTORA_TESTS: ON needs GoogleTest, AUTO builds the tests when it is there.
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(1) $(CMAKE_FLAGS) >/dev/null
+
+# Everything that can be built here: the programs, and the tests and
+# benchmarks when their libraries are installed.
+build: setup-build
+	$(call configure)
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRENTORA_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+# The programs and the office generator only.
+programs: setup-build
+	$(call configure)
+	cmake --build $(BUILD) -j $(JOBS) --target rentormn catsetup make_sample_office
+
+asan: setup-test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRENTORA_SANITIZE=ON -DRENTORA_TESTS=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # A sample office is written into ./data the first time.
-data: | build
+data: | programs
 	$(BUILD)/make_sample_office data
 
-run: build data
+run: programs data
 	cd data && ../$(BUILD)/rentormn
 
-setup: build data
+setup: programs data
 	cd data && ../$(BUILD)/catsetup
 
+# The normal build with its tests.
+build-with-tests: setup-test
+	$(call configure,-DRENTORA_TESTS=ON)
+	cmake --build $(BUILD) -j $(JOBS)
+
 # Every test, in the normal build and in the sanitizer (ASan + UBSan) build.
-test: build asan
+test: build-with-tests asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # The normal build's tests only.
-test-fast: build
+test-fast: build-with-tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: setup-bench build
 	$(BUILD)/rentora_bench
 
 format:

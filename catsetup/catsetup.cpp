@@ -1,5 +1,6 @@
 #include "catsetup/catsetup.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -65,7 +66,10 @@ void company_information_screen(Console& con, RecordFiles& files) {
   con.print_line();
   for (std::size_t i = 0; i < kCompanyFields.size(); ++i)
     r.set_text(kCompanyFields[i].field, entries[i]);
-  r.set_integer(company::PropertyCapacity, kSetupCapacity);
+  // 25, unless the office already manages more properties: a capacity is
+  // never lowered, which would put the higher properties out of range.
+  r.set_integer(company::PropertyCapacity,
+                std::max(r.integer(company::PropertyCapacity), kSetupCapacity));
   files.write(Channel::Company, 1);
   files.close(Channel::Company);
 }

@@ -10,7 +10,8 @@ class RecordFiles;
 // its continue question, the ledger-code screen, then the exit.
 void run_catsetup(Console& con, RecordFiles& files);
 
-// The capacity the company-information screen stores.
+// The capacity the company-information screen stores, where no higher one
+// is stored already.
 inline constexpr int kSetupCapacity = 25;
 
 }  // namespace rentora

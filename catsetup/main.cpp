@@ -1,5 +1,6 @@
 // CATSETUP, the setup program: the company heading and the ledger-code
 // descriptions of CATSETUP.DAT in the current directory.
+#include <csignal>
 #include <cstdio>
 
 #include "catsetup/catsetup.h"
@@ -12,6 +13,9 @@
 
 int main() {
   using namespace rentora;
+  // Every write checks its own result: one past the file-size limit fails
+  // as a full disk instead of ending the program with the terminal raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!Terminal::available()) {
     std::fprintf(stderr, "CATSETUP must be started in a terminal.\n");
     return 1;

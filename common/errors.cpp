@@ -50,8 +50,9 @@ int printer_error_code(int e) {
     case ECONNRESET:
       return error::kDeviceFault;
     case ENOSPC:
-    case EDQUOT:
-      return error::kDiskFull;
+      // The printer drivers' word for a printer out of paper; a full disk
+      // under a plain-file destination is told apart by the destination.
+      return error::kOutOfPaper;
     default:
       return error::kDeviceIo;
   }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +15,18 @@
 namespace rentora {
 namespace {
 
+// The file-size limit of the process (ulimit -f), or nothing. It is read
+// when a file is opened: it changes only when the program itself changes it.
+std::optional<std::uint64_t> file_size_limit() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
 class PosixFile : public DataFile {
  public:
-  explicit PosixFile(int fd) : fd_(fd) {}
+  PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size), size_limit_(file_size_limit()) {}
   ~PosixFile() override { ::close(fd_); }
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
@@ -36,25 +46,34 @@ class PosixFile : public DataFile {
   }
 
   int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    // A write that would pass the file-size limit is refused before a byte of
+    // it lands, so that no record is ever left half-written at the limit.
+    if (size_limit_ && offset + bytes.size() > *size_limit_) return error::kDiskFull;
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(offset + done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return disk_error_code(errno);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int code = n < 0 ? disk_error_code(errno) : error::kDiskFull;
+        // A record that would have grown the file and did not fit is taken
+        // back whole: the file keeps the length it had.
+        if (offset + done > size_ && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+          return disk_error_code(errno);
+        }
+        return code;
       }
-      if (n == 0) return error::kDiskFull;
       done += static_cast<std::size_t>(n);
       dirty_ = true;
     }
+    if (offset + done > size_) size_ = offset + done;
     return 0;
   }
 
   int size(std::uint64_t& bytes) override {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return disk_error_code(errno);
-    bytes = static_cast<std::uint64_t>(st.st_size);
+    bytes = size_ = static_cast<std::uint64_t>(st.st_size);
     return 0;
   }
 
@@ -67,6 +86,8 @@ class PosixFile : public DataFile {
 
  private:
   int fd_;
+  std::uint64_t size_;  // the file's length; only this program writes it while locked
+  std::optional<std::uint64_t> size_limit_;
   bool dirty_ = false;
 };
 
@@ -104,9 +125,13 @@ class FaultyFile : public DataFile {
 
 int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
   const std::string path = dir_.empty() ? name : dir_ + "/" + name;
+  // A data file that is a symbolic link is never followed: a link in a shared
+  // office folder could make this run write its records over another file
+  // (or create the link's target). Such a file, like anything that is not a
+  // plain file, answers as a path/file access error: "FILE IS IN USE".
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return disk_error_code(errno);
   struct stat st {};
@@ -120,7 +145,7 @@ int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& ou
     ::close(fd);
     return e == EWOULDBLOCK ? error::kPermissionDenied : disk_error_code(e);
   }
-  out = std::make_unique<PosixFile>(fd);
+  out = std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size));
   return 0;
 }
 

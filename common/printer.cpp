@@ -1,15 +1,20 @@
 #include "common/printer.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/cp437.h"
+#include "common/write_signals.h"
 
 namespace rentora {
 
@@ -113,9 +118,43 @@ void CapturePrinter::fail_at_send(int n, int code, int times) {
 
 // ---- Destination (production form) --------------------------------------------
 
-DestinationPrinter::DestinationPrinter(std::string destination)
-    : destination_(std::move(destination)) {
-  if (destination_.empty()) destination_ = "RENTORA.PRN";
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// True when `path` names an entry of the device directory, wherever the path
+// itself leads through "..", links or the current directory.
+bool in_device_directory(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string parent = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (::realpath(parent.c_str(), resolved) == nullptr) return false;
+  const std::string_view dir(resolved);
+  return dir == "/dev" || dir.substr(0, 5) == "/dev/";
+}
+
+// Waits up to `timeout` for a print command to end; false when it still runs.
+bool reap(pid_t child, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t r = ::waitpid(child, &status, WNOHANG);
+    if (r == child || (r < 0 && errno != EINTR)) return true;
+    if (Clock::now() >= deadline) return false;
+    ::usleep(10000);
+  }
+}
+
+}  // namespace
+
+DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::milliseconds timeout)
+    : destination_(std::move(destination)), timeout_(timeout) {
+  if (destination_.empty()) {
+    destination_ = "RENTORA.PRN";
+    default_file_ = true;
+  }
 }
 
 DestinationPrinter::~DestinationPrinter() {
@@ -127,51 +166,124 @@ std::string DestinationPrinter::from_environment() {
   return v ? std::string(v) : std::string();
 }
 
-int DestinationPrinter::start_job() {
-  if (destination_[0] == '|') {
-    // The office's print command, run by the shell as configured.
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return printer_error_code(errno);
-    ::signal(SIGPIPE, SIG_IGN);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-      const int e = errno;
-      ::close(fds[0]);
-      ::close(fds[1]);
-      return printer_error_code(e);
-    }
-    if (pid == 0) {
-      ::dup2(fds[0], 0);
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (null >= 0) {
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-      }
-      ::execl("/bin/sh", "sh", "-c", destination_.c_str() + 1, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+std::chrono::milliseconds DestinationPrinter::timeout_from_environment() {
+  const char* v = std::getenv("RENTORA_PRINTER_TIMEOUT");
+  if (v == nullptr || *v == '\0') return kDefaultTimeout;
+  char* end = nullptr;
+  const double seconds = std::strtod(v, &end);
+  if (*end != '\0' || !(seconds > 0) || seconds > 86400) return kDefaultTimeout;
+  return std::chrono::milliseconds(static_cast<long>(seconds * 1000 + 0.5));
+}
+
+int DestinationPrinter::error_code(int e) const {
+  // A plain file that cannot grow is a full disk; on a device, FIFO or
+  // command the printer refuses the bytes (ENOSPC is how the printer drivers
+  // report a printer out of paper).
+  if (kind_ == Kind::PlainFile && (e == ENOSPC || e == EDQUOT || e == EFBIG)) {
+    return disk_error_code(e);
+  }
+  return printer_error_code(e);
+}
+
+int DestinationPrinter::start_command() {
+  // The office's print command, run by the shell as configured.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return printer_error_code(errno);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int e = errno;
     ::close(fds[0]);
-    fd_ = fds[1];
-    child_ = pid;
-    text_file_ = false;
-    return 0;
+    ::close(fds[1]);
+    return printer_error_code(e);
   }
-  struct stat st {};
-  const bool exists = ::stat(destination_.c_str(), &st) == 0;
-  if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-    // A device or a pipe takes the bytes as sent. The open does not wait for
-    // a printer that is not there.
-    const int fd = ::open(destination_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return printer_error_code(errno);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    fd_ = fd;
-    text_file_ = false;
-    return 0;
+  if (pid == 0) {
+    // The command starts with the signals as a shell would give them.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::dup2(fds[0], 0);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::execl("/bin/sh", "sh", "-c", destination_.c_str() + 1, static_cast<char*>(nullptr));
+    ::_exit(127);
   }
-  const int fd = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0660);
+  ::close(fds[0]);
+  ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+  fd_ = fds[1];
+  child_ = pid;
+  kind_ = Kind::Command;
+  return 0;
+}
+
+int DestinationPrinter::open_path() {
+  const char* path = destination_.c_str();
+  // A device or FIFO: the open does not wait for a printer that is not there,
+  // and writes wait for it only as long as the timeout allows.
+  const int follow = default_file_ ? O_NOFOLLOW : 0;
+  int fd = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | follow);
+  if (fd < 0 && errno == ENOENT) {
+    if (in_device_directory(destination_)) return error::kDeviceUnavailable;
+    fd = ::open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | follow, 0660);
+  }
   if (fd < 0) return printer_error_code(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return printer_error_code(e);
+  }
+  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+    kind_ = Kind::Device;
+  } else if (S_ISREG(st.st_mode)) {
+    kind_ = Kind::PlainFile;
+    ::fcntl(fd, F_SETFL, (::fcntl(fd, F_GETFL) & ~O_NONBLOCK) | O_APPEND);
+  } else {
+    // A disk (block device), socket or other node is never written as a printer.
+    ::close(fd);
+    return error::kDeviceUnavailable;
+  }
   fd_ = fd;
-  text_file_ = true;
+  return 0;
+}
+
+int DestinationPrinter::start_job() {
+  return destination_[0] == '|' ? start_command() : open_path();
+}
+
+int DestinationPrinter::write_all(std::string_view bytes) {
+  HeldWriteSignals held;
+  if (kind_ == Kind::PlainFile) {
+    struct stat st {};
+    struct rlimit limit {};
+    if (::fstat(fd_, &st) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+        limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<std::uint64_t>(st.st_size) + bytes.size() > limit.rlim_cur) {
+      return error::kDiskFull;
+    }
+  }
+  auto deadline = Clock::now() + timeout_;
+  while (stopped_done_ < bytes.size()) {
+    if (kind_ != Kind::PlainFile) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return error::kDeviceTimeout;
+      struct pollfd p {
+        fd_, POLLOUT, 0
+      };
+      const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+      if (ready < 0 && errno != EINTR) return error_code(errno);
+      if (ready <= 0) continue;
+    }
+    const ssize_t n = ::write(fd_, bytes.data() + stopped_done_, bytes.size() - stopped_done_);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return error_code(errno);
+    }
+    stopped_done_ += static_cast<std::size_t>(n);
+    deadline = Clock::now() + timeout_;  // the printer took bytes: it is there
+  }
   return 0;
 }
 
@@ -180,7 +292,7 @@ int DestinationPrinter::send(std::string_view bytes) {
     if (const int code = start_job()) return code;
   }
   std::string converted;
-  if (text_file_) {
+  if (kind_ == Kind::PlainFile) {
     std::string plain;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
@@ -195,30 +307,38 @@ int DestinationPrinter::send(std::string_view bytes) {
     converted = cp437::to_utf8(plain);
     bytes = converted;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = printer_error_code(errno);
-      // A broken pipe or device ends this job; a retry starts a new one.
-      end_job();
-      return code;
-    }
-    done += static_cast<std::size_t>(n);
+  // Only the retry of the very send a timeout stopped goes on where it was.
+  if (bytes != stopped_) {
+    stopped_.assign(bytes);
+    stopped_done_ = 0;
   }
-  return 0;
+  const int code = write_all(bytes);
+  if (code == 0) {
+    forget_unsent();
+    return 0;
+  }
+  // A printer that is slow keeps its job and the bytes already taken; any
+  // other failure (a reader gone, a device refusing) ends the job, and a
+  // retry starts a new one from the start of the line.
+  if (code != error::kDeviceTimeout) end_job();
+  return code;
+}
+
+void DestinationPrinter::forget_unsent() {
+  stopped_.clear();
+  stopped_done_ = 0;
 }
 
 void DestinationPrinter::end_job() {
+  forget_unsent();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
   }
   if (child_ > 0) {
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
+    // A command that does not finish within the timeout after its input
+    // ended is left to itself: the program does not hang on it.
+    reap(child_, timeout_);
     child_ = -1;
   }
 }

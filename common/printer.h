@@ -2,6 +2,7 @@
 // The printer: an 80-column printer line with the same column rules as the
 // screen, sending each line as it ends to a printer port. A port is the
 // office's printer destination in production and a capture in tests.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,25 +24,50 @@ class PrinterPort {
 // The production form, from the environment variable RENTORA_PRINTER:
 //   unset or empty  append to RENTORA.PRN in the current directory;
 //   "|command"      each print job is piped to the command (for example "|lp");
-//   a path          a device (character device or pipe: the bytes as sent) or
-//                   a plain file (appended to).
-// Plain files receive the text as UTF-8 with "\n" line ends.
+//   a path          a device (character device or FIFO: the bytes as sent) or
+//                   a plain file (appended to, created when missing).
+// Plain files receive the text as UTF-8 with "\n" line ends. A device, FIFO
+// or command that takes no byte for `timeout` is a printer timeout; one
+// whose reader went away is a device fault; neither ends the program. A path
+// in the device directory (/dev) that does not exist is an unavailable
+// device: no file is ever created there.
 class DestinationPrinter : public PrinterPort {
  public:
-  explicit DestinationPrinter(std::string destination);
+  static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
+
+  explicit DestinationPrinter(std::string destination,
+                              std::chrono::milliseconds timeout = kDefaultTimeout);
   ~DestinationPrinter() override;
+  DestinationPrinter(const DestinationPrinter&) = delete;
+  DestinationPrinter& operator=(const DestinationPrinter&) = delete;
+
   static std::string from_environment();
+  // RENTORA_PRINTER_TIMEOUT in seconds (fractions allowed), else the default.
+  static std::chrono::milliseconds timeout_from_environment();
 
   int send(std::string_view bytes) override;
   void end_job() override;
 
  private:
+  enum class Kind { PlainFile, Device, Command };
+
   int start_job();
+  int start_command();
+  int open_path();
+  int write_all(std::string_view bytes);
+  int error_code(int errno_value) const;
+  void forget_unsent();
 
   std::string destination_;
+  std::chrono::milliseconds timeout_;
+  bool default_file_ = false;  // RENTORA.PRN of the current directory
   int fd_ = -1;
   int child_ = -1;
-  bool text_file_ = false;
+  Kind kind_ = Kind::PlainFile;
+  // A send that a timeout stopped part-way: its bytes and how many went. The
+  // retry of the same send goes on from there, so nothing prints twice.
+  std::string stopped_;
+  std::size_t stopped_done_ = 0;
 };
 
 // The test form: captures every byte sent; can be told to fail a given line.

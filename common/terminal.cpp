@@ -160,14 +160,7 @@ void Terminal::present(const Screen& screen) {
   // waits until it is made larger.
   while (!fits()) {
     draw_too_small();
-    struct pollfd p {
-      g_resize_pipe[0], POLLIN, 0
-    };
-    ::poll(&p, 1, 500);
-    char buf[64];
-    while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) {
-    }
-    handle_resize();
+    wait_while_too_small();
   }
   if (!drawn_) redraw_all();
   std::string out;
@@ -199,6 +192,38 @@ void Terminal::bell() {
   write_out("\a");
 }
 
+void Terminal::wait_while_too_small() {
+  // Keys typed at the notice are not kept for the screen behind it, which
+  // nobody can see: each is refused with the bell.
+  const int rows = rows_, cols = cols_;
+  for (;;) {
+    struct pollfd fds[2] = {{g_resize_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int n = ::poll(fds, 2, 500);
+    if (n < 0 && errno != EINTR) return;
+    if (n > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[256];
+      if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) terminal_gone();
+      bell();
+    }
+    if (n > 0 && (fds[0].revents & POLLIN)) {
+      char buf[64];
+      while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) {
+      }
+    }
+    // A resize signal, or a look at the size now and then should one be missed.
+    if (n == 0 || (fds[0].revents & POLLIN)) {
+      handle_resize();
+      if (rows_ != rows || cols_ != cols) return;
+    }
+  }
+}
+
+void Terminal::terminal_gone() {
+  // Nobody can answer any more.
+  restore_terminal();
+  std::_Exit(1);
+}
+
 bool Terminal::fill(int timeout_ms) {
   for (;;) {
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_resize_pipe[0], POLLIN, 0}};
@@ -214,16 +239,13 @@ bool Terminal::fill(int timeout_ms) {
       }
       handle_resize();
       present(wanted_);
-      if (!(fds[0].revents & POLLIN)) continue;
+      // Look at the keys again: those typed while a notice was up are gone.
+      continue;
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buf[256];
       const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (got <= 0) {
-        // The terminal is gone: nobody can answer any more.
-        restore_terminal();
-        std::_Exit(1);
-      }
+      if (got <= 0) terminal_gone();
       input_.append(buf, static_cast<std::size_t>(got));
       return true;
     }

@@ -36,6 +36,9 @@ class Terminal : public Display, public Keyboard {
   std::optional<int> decode();
   void handle_resize();
   void draw_too_small();
+  // Waits for a resize; keys typed meanwhile are dropped with the bell.
+  void wait_while_too_small();
+  [[noreturn]] void terminal_gone();
   void redraw_all();
   void write_out(const std::string& s);
   bool fits() const { return rows_ >= Screen::kRows && cols_ >= Screen::kCols; }

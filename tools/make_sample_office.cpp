@@ -4,11 +4,14 @@
 // with --lines ledger lines each, for benchmarks.
 //
 //   make_sample_office [--capacity N] [--full] [--lines K] DIRECTORY
+//   make_sample_office --help
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/file_system.h"
@@ -40,8 +43,12 @@ TenantFields tenant(const char* name, const char* address, float rent, const cha
   return t;
 }
 
-void sample_office(OfficeBuilder& b) {
+// The sample office sets up properties 1 to 6.
+constexpr int kSampleProperties = 6;
+
+void sample_office(OfficeBuilder& b, int capacity) {
   CompanyFields c;
+  c.PropertyCapacity = capacity;
   b.company(c);
   const LineFields start{0, "STARTING BALANCE", "01-01-26", ""};
   auto rent = [](const char* date) { return LineFields{-450, "RENT CHARGED        ", date, ""}; };
@@ -90,42 +97,90 @@ void full_office(OfficeBuilder& b, int capacity, int lines) {
   b.hold_open(false);
 }
 
-}  // namespace
+constexpr const char* kUsage =
+    "usage: make_sample_office [--capacity N] [--full] [--lines K] DIRECTORY\n"
+    "       make_sample_office --help\n"
+    "\n"
+    "Writes an office's data files into DIRECTORY (created when missing).\n"
+    "  --capacity N  the property capacity, 1-32767 (default 25; at least 6\n"
+    "                without --full, for the six sample properties)\n"
+    "  --full        set up every property 1..N, for benchmarks\n"
+    "  --lines K     ledger lines of each property with --full, 0-100 (default 10)\n"
+    "  --help        this text\n";
 
-int main(int argc, char** argv) {
+struct Options {
   int capacity = 25;
   int lines = 10;
   bool full = false;
-  const char* dir = nullptr;
+  bool lines_given = false;
+  std::string dir;
+};
+
+// A whole decimal number from `lowest` to `highest`, else nothing.
+std::optional<int> whole_number(const char* text, int lowest, int highest) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || v < lowest || v > highest) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+int usage_error(const std::string& problem) {
+  std::fprintf(stderr, "make_sample_office: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool options_end = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--capacity") && i + 1 < argc) {
-      capacity = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--lines") && i + 1 < argc) {
-      lines = std::atoi(argv[++i]);
-    } else if (!std::strcmp(argv[i], "--full")) {
-      full = true;
+    const std::string arg = argv[i];
+    if (!options_end && (arg == "--help" || arg == "-h")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!options_end && (arg == "--capacity" || arg == "--lines")) {
+      if (i + 1 >= argc) return usage_error(arg + " needs a number");
+      const bool capacity = arg == "--capacity";
+      const auto n = whole_number(argv[++i], capacity ? 1 : 0, capacity ? 32767 : 100);
+      if (!n) return usage_error(arg + " " + argv[i] + ": not a number in its range");
+      (capacity ? o.capacity : o.lines) = *n;
+      o.lines_given = o.lines_given || !capacity;
+    } else if (!options_end && arg == "--full") {
+      o.full = true;
+    } else if (!options_end && arg == "--") {
+      options_end = true;
+    } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+      return usage_error("unknown option " + arg);
+    } else if (!o.dir.empty()) {
+      return usage_error("one DIRECTORY only");
     } else {
-      dir = argv[i];
+      o.dir = arg;
     }
   }
-  if (!dir || capacity < 1 || capacity > 32767 || lines < 0 || lines > 100) {
-    std::fprintf(
-        stderr,
-        "usage: make_sample_office [--capacity 1-32767] [--full] [--lines 0-100] DIRECTORY\n");
-    return 2;
+  if (o.dir.empty()) return usage_error("no DIRECTORY given");
+  if (o.lines_given && !o.full) return usage_error("--lines goes with --full");
+  if (!o.full && o.capacity < kSampleProperties) {
+    return usage_error("the sample office needs a capacity of at least 6");
   }
-  ::mkdir(dir, 0770);
-  PosixFileSystem fs(dir);
+  if (::mkdir(o.dir.c_str(), 0770) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "make_sample_office: cannot make %s: %s\n", o.dir.c_str(),
+                 std::strerror(errno));
+    return 1;
+  }
+  PosixFileSystem fs(o.dir);
   OfficeBuilder b(fs);
   try {
-    if (full) {
-      full_office(b, capacity, lines);
+    if (o.full) {
+      full_office(b, o.capacity, o.lines);
     } else {
-      sample_office(b);
+      sample_office(b, o.capacity);
     }
   } catch (const FatalError& e) {
-    std::fprintf(stderr, "make_sample_office: could not write the office in %s: error %d\n", dir,
-                 e.error.code);
+    std::fprintf(stderr, "make_sample_office: could not write the office in %s: error %d\n",
+                 o.dir.c_str(), e.error.code);
     return 1;
   }
   return 0;

@@ -1,5 +1,6 @@
 // RENTORMN, the main program: tenant records, ledgers, postings and reports
 // of the data files in the current directory.
+#include <csignal>
 #include <cstdio>
 
 #include "common/clock.h"
@@ -7,11 +8,14 @@
 #include "common/file_system.h"
 #include "common/printer.h"
 #include "common/terminal.h"
-#include "rentormn/state/session.h"
 #include "rentormn/frame/startup.h"
+#include "rentormn/state/session.h"
 
 int main() {
   using namespace rentora;
+  // Every write checks its own result: one past the file-size limit fails
+  // as a full disk instead of ending the program with the terminal raw.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!Terminal::available()) {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
@@ -20,7 +24,8 @@ int main() {
   SystemClock clock;
   SleepPauses pauses;
   PosixFileSystem files(".");
-  DestinationPrinter printer(DestinationPrinter::from_environment());
+  DestinationPrinter printer(DestinationPrinter::from_environment(),
+                             DestinationPrinter::timeout_from_environment());
   Platform platform{terminal, terminal, pauses, clock, files, printer};
   Session session(platform);
   run_rentormn(session);

@@ -5,11 +5,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/balance_marker.h"
 #include "rentormn/rnreport/statement_dates.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/report_date.h"
 
@@ -34,11 +34,15 @@ std::string comment_answer(const std::string& typed, bool messages_shown, const 
   return absent(message) ? std::string() : message;
 }
 
-// One comment line: repeated while longer than 60 characters.
-std::string comment_line(Session& s, const char* prompt, bool messages_shown) {
+// One comment line: repeated while longer than 60 characters. `typed_empty`
+// tells whether the answer itself was empty (which ends the entry), as
+// against an "M1"/"M2" that stands for an absent message.
+std::string comment_line(Session& s, const char* prompt, bool messages_shown, bool& typed_empty) {
   for (;;) {
     const std::string typed = s.con.line(prompt);
-    if (typed.size() <= kCommentWidth) return comment_answer(typed, messages_shown, s.message());
+    if (typed.size() > kCommentWidth) continue;
+    typed_empty = typed.empty();
+    return comment_answer(typed, messages_shown, s.message());
   }
 }
 
@@ -223,12 +227,13 @@ void comment_lines_entry(Session& s) {
   }
   con.at_column(11);
   con.print_line(std::string(kCommentWidth, '*'));
-  o.CommentLine1 = comment_line(s, "LINE 1:   ", messages_shown);
-  if (o.CommentLine1.empty()) {
+  bool typed_empty = false;
+  o.CommentLine1 = comment_line(s, "LINE 1:   ", messages_shown, typed_empty);
+  if (typed_empty) {
     o.CommentLine2.clear();
     return;
   }
-  o.CommentLine2 = comment_line(s, "LINE 2:   ", messages_shown);
+  o.CommentLine2 = comment_line(s, "LINE 2:   ", messages_shown, typed_empty);
 }
 
 void load_messages_as_comments(Session& s) {

@@ -15,16 +15,6 @@ int two_digits(std::string_view s, std::size_t at) {
   return (s[at] - '0') * 10 + (s[at + 1] - '0');
 }
 
-bool leap_year(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int month, int year) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && leap_year(year)) return 29;
-  return kDays[month - 1];
-}
-
 }  // namespace
 
 int windowed_year(int two_digit_year, int today_year) {
@@ -34,14 +24,15 @@ int windowed_year(int two_digit_year, int today_year) {
 }
 
 std::optional<long> calendar_day(std::string_view date, int today_year) {
-  if (!text::has_date_dashes(date)) return std::nullopt;
+  if (!text::has_date_dashes(date) || date == "00-00-00") return std::nullopt;
   for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
     if (!is_digit(date[i])) return std::nullopt;
   }
+  // The numbers as they stand: a day the month does not have (02-30-26, as
+  // transaction entry may store it) still falls between its neighbours.
   const int month = two_digits(date, 0);
   const int day = two_digits(date, 3);
   const int year = windowed_year(two_digits(date, 6), today_year);
-  if (month < 1 || month > 12 || day < 1 || day > days_in_month(month, year)) return std::nullopt;
   return static_cast<long>(year) * 10000L + month * 100L + day;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// The transaction date range of a statement. Dates are "MM-DD-YY" texts;
-// they are compared as calendar dates, the two-digit year read in the
-// century window from 80 years before today's year to 19 years after it, so
-// that a range from December into January works across the year end.
-// "00-00-00" (the starting balance of a cleared ledger) and any other text
-// that is not a calendar date order before every real date.
+// The dates of the ledger and the tenant records, and the transaction date
+// range of a statement. Dates are "MM-DD-YY" texts; they are compared by
+// their numbers: the two-digit year read in the century window from 80
+// years before today's year to 19 years after it (so that a range from
+// December into January works across the year end), then the month, then
+// the day. Whether the day exists in its month is not asked: a stored
+// 02-30-26 sorts between 02-01-26 and 03-31-26. "00-00-00" (the starting
+// balance of a cleared ledger) and any text without these numbers order
+// before every date.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,12 +17,12 @@ namespace rentora {
 // The four-digit year of a two-digit year in the window around `today_year`.
 int windowed_year(int two_digit_year, int today_year);
 
-// A date text as a sortable day number (year * 10000 + month * 100 + day), or
-// nothing when the text is not a calendar date.
+// A date text as a sortable number (year * 10000 + month * 100 + day), or
+// nothing for "00-00-00" and for a text that is not "NN-NN-NN" in digits.
 std::optional<long> calendar_day(std::string_view date, int today_year);
 
-// Orders two date texts: negative, zero or positive. Real dates by calendar;
-// non-dates before every real date and among themselves by their text.
+// Orders two date texts: negative, zero or positive. Dates by their numbers;
+// non-dates before every date and among themselves by their text.
 int compare_dates(std::string_view a, std::string_view b, int today_year);
 
 class StatementDateRange {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "common/console.h"
 #include "common/layouts.h"
 #include "common/record_files.h"
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -41,7 +43,7 @@ struct CatsetupRun : ::testing::Test {
 };
 
 // A company record as the office's files hold it.
-std::string company_record() {
+std::string company_record(std::int16_t capacity = 12) {
   std::string b;
   auto field = [&](std::string t, std::size_t w) {
     t.resize(w, ' ');
@@ -52,7 +54,10 @@ std::string company_record() {
   field("OLDTOWN, ST 00001", 22);
   field("(555) 555-0000", 14);
   for (int k = 1; k <= 18; ++k) field("CODE " + std::to_string(k), 20);
-  b += std::string("\x0C\x00 ", 3);  // capacity 12
+  const auto c = static_cast<std::uint16_t>(capacity);
+  b += static_cast<char>(c & 0xFF);
+  b += static_cast<char>(c >> 8);
+  b += ' ';
   return b;
 }
 
@@ -61,9 +66,22 @@ TEST_F(CatsetupRun, EnterAloneOnEveryPromptKeepsTheRecordAndStoresCapacity25) {
   keys.line("N").line("").line("").line("").line("").line("Y");
   for (int i = 0; i < 18; ++i) keys.line("");
   ASSERT_TRUE(run());
-  std::string expected = company_record();
-  expected[448] = 25;
-  EXPECT_EQ(file_bytes(), expected);
+  EXPECT_EQ(file_bytes(), company_record(25));
+}
+
+TEST_F(CatsetupRun, TheCompanyScreenNeverLowersAStoredCapacity) {
+  struct Case {
+    std::int16_t stored;
+    std::int16_t written;
+  };
+  const Case cases[] = {{0, 25}, {-3, 25}, {24, 25}, {25, 25}, {26, 26}, {60, 60}, {32767, 32767}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stored " + std::to_string(c.stored));
+    write_file(company_record(c.stored));
+    keys.line("N").line("").line("").line("").line("").line("N");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(file_bytes(), company_record(c.written));
+  }
 }
 
 TEST_F(CatsetupRun, CompanyScreenLayout) {
@@ -122,7 +140,11 @@ TEST_P(CompanyFieldWidths, ExactWidthIsStoredOneMoreIsAskedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Fields, CompanyFieldWidths,
                          ::testing::Values(WidthCase{0, 30}, WidthCase{1, 22}, WidthCase{2, 22},
-                                           WidthCase{3, 14}));
+                                           WidthCase{3, 14}),
+                         [](const auto& i) {
+                           return testing::case_name_of("field", i.param.field, "width",
+                                                        i.param.width);
+                         });
 
 TEST_F(CatsetupRun, LedgerCodesOnlyKeepsTheHeadingAndCapacity) {
   write_file(company_record());

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <random>
 
+#include "support/case_names.h"
+
 namespace rentora {
 namespace {
 
@@ -32,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(StoredForms, MbfExamples,
                                            MbfCase{-450.0f, {0x00, 0x00, 0xE1, 0x89}},
                                            MbfCase{0.5f, {0x00, 0x00, 0x00, 0x80}},
                                            MbfCase{-1.0f, {0x00, 0x00, 0x80, 0x81}},
-                                           MbfCase{10.0f, {0x00, 0x00, 0x20, 0x84}}));
+                                           MbfCase{10.0f, {0x00, 0x00, 0x20, 0x84}}),
+                         [](const auto& i) { return testing::case_name_of(i.param.value); });
 
 TEST(Mbf, AnExponentOfZeroIsZeroWhateverTheOtherBytes) {
   const Bytes garbage{0xFF, 0x12, 0xC5, 0x00};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
+
 namespace rentora {
 namespace {
 
@@ -23,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ListNumbers,
                                            ListCase{1234567, " 1234567 "},
                                            ListCase{99.99f, " 99.99 "},
                                            ListCase{0.1f, " .1 "},
-                                           ListCase{25, " 25 "}));
+                                           ListCase{25, " 25 "}),
+                         [](const auto& i) { return testing::case_name_of(i.param.value); });
 
 TEST(ListNumbers, AtMostSevenSignificantDigits) {
   EXPECT_EQ(list_number(1234.5678f), " 1234.568 ");
@@ -66,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{kMoneyFormat3, 2.5f, "  3"},
                       FormatCase{kMoneyFormat3, 1000, "%1000"},
                       FormatCase{kMoneyFormat4, 25, "  25"},
-                      FormatCase{kMoneyFormat4, -12, " -12"}));
+                      FormatCase{kMoneyFormat4, -12, " -12"}),
+    [](const auto& i) {
+      return testing::case_name_of("width", i.param.format.size(), i.param.value);
+    });
 
 }  // namespace
 }  // namespace rentora

@@ -1,13 +1,15 @@
 #include "common/printer.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -59,7 +61,9 @@ TEST_F(PrinterLine, FormFeedsAndControlBytesTakeNoColumn) {
   printer.print("C");
   printer.newline();
   printer.form_feed();
-  EXPECT_EQ(port.bytes(), "\x1b\x45" "AB  C\r\n\f\r\n");
+  EXPECT_EQ(port.bytes(),
+            "\x1b\x45"
+            "AB  C\r\n\f\r\n");
 }
 
 TEST_F(PrinterLine, AFailedLineIsRaisedAtItsSendAndNotPrinted) {
@@ -125,14 +129,142 @@ TEST(PrinterDestination, ACommandGetsEachJobOnItsInput) {
   EXPECT_EQ(read_file(out), "JOB 1\r\nJOB 2\r\n");
 }
 
-TEST(PrinterDestination, AMissingDeviceIsUnavailable) {
+TEST(PrinterDestination, ADestinationThatIsNoPrinterIsUnavailableAndNothingIsCreated) {
   TempDir dir;
-  DestinationPrinter port(dir.file("no/such/printer"));
-  EXPECT_EQ(port.send("X\r\n"), error::kDeviceUnavailable);
   const std::string fifo = dir.file("nobody-listening");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  DestinationPrinter lonely(fifo);
-  EXPECT_EQ(lonely.send("X\r\n"), error::kDeviceUnavailable);
+  const std::string missing_device = "/dev/rentora-no-such-printer-" + std::to_string(::getpid());
+  struct Case {
+    const char* name;
+    std::string destination;
+  };
+  const Case cases[] = {
+      {"a folder that does not exist", dir.file("no/such/printer")},
+      {"a FIFO nobody reads", fifo},
+      {"a device that does not exist", missing_device},
+      {"a folder", dir.path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestinationPrinter port(c.destination);
+    EXPECT_EQ(port.send("X\r\n"), error::kDeviceUnavailable);
+  }
+  struct stat st {};
+  EXPECT_NE(::stat(missing_device.c_str(), &st), 0) << "a file was created in /dev";
+}
+
+TEST(PrinterDestination, ADeviceThatRefusesBytesIsAPrinterFailure) {
+  // /dev/full answers every write as the printer drivers answer for a
+  // printer out of paper; it is not a full disk.
+  DestinationPrinter port("/dev/full");
+  EXPECT_EQ(port.send("X\r\n"), error::kOutOfPaper);
+}
+
+// Sends numbered lines of 1000 characters until one fails; its code, and the
+// lines that went (the failed one last).
+struct Flood {
+  int code = 0;
+  std::vector<std::string> lines;
+};
+Flood send_until_failure(DestinationPrinter& port, int limit = 1000) {
+  Flood f;
+  for (int i = 0; i < limit && f.code == 0; ++i) {
+    std::string line = "LINE " + std::to_string(i);
+    line.resize(998, '.');
+    f.lines.push_back(line + "\r\n");
+    f.code = port.send(f.lines.back());
+  }
+  return f;
+}
+
+TEST(PrinterDestination, AReaderThatGoesAwayIsADeviceFaultAndNeverEndsTheProgram) {
+  TempDir dir;
+  const std::string fifo = dir.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string destination;
+    bool close_the_fifo;
+  };
+  const Case cases[] = {
+      {"a FIFO whose reader closes", fifo, true},
+      {"a command that stops reading", "|head -c 10 >/dev/null", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = testing::in_child([&] {
+      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      DestinationPrinter port(c.destination);
+      if (port.send("FIRST\r\n") != 0) return std::string("first line refused");
+      if (c.close_the_fifo) ::close(reader);
+      const int code = send_until_failure(port).code;
+      // The printer is back: the retry opens a new job and gets through.
+      const int back = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      const int retry = c.close_the_fifo ? port.send("AGAIN\r\n") : 0;
+      char buf[16] = {};
+      const ssize_t got = ::read(back, buf, sizeof buf - 1);
+      const std::string again = got > 0 ? std::string(buf, static_cast<std::size_t>(got)) : "";
+      return std::to_string(code) + " " + std::to_string(retry) +
+             (c.close_the_fifo ? " " + again : "");
+    });
+    ASSERT_TRUE(r.exited) << "ended by signal " << r.signal;
+    EXPECT_EQ(r.output, c.close_the_fifo ? "25 0 AGAIN\r\n" : "25 0");
+  }
+}
+
+TEST(PrinterDestination, APrinterThatTakesNothingTimesOutAndTheRetryGoesOnWhereItStopped) {
+  TempDir dir;
+  const std::string fifo = dir.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  DestinationPrinter port(fifo, std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  const Flood f = send_until_failure(port);
+  EXPECT_EQ(f.code, error::kDeviceTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+  // The printer takes bytes again: the failed line is sent again and each
+  // line arrives once, in order, the part sent before the timeout included.
+  ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+  std::string received;
+  std::thread drain([&] {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(reader, buf, sizeof buf)) > 0)
+      received.append(buf, static_cast<std::size_t>(n));
+  });
+  EXPECT_EQ(port.send(f.lines.back()), 0);
+  port.end_job();
+  drain.join();
+  ::close(reader);
+  std::string expected;
+  for (const std::string& line : f.lines) expected += line;
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
+}
+
+TEST(PrinterDestination, ACommandThatNeverReadsTimesOutAndItsJobEndsWithoutWaitingForIt) {
+  DestinationPrinter port("|exec sleep 3", std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(send_until_failure(port).code, error::kDeviceTimeout);
+  port.end_job();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+TEST(PrinterDestination, APlainFileAtTheFileSizeLimitIsAFullDisk) {
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  std::ofstream(path) << std::string(90, 'A');
+  const auto r = testing::in_child([&] {
+    const struct rlimit limit { 100, 100 };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    DestinationPrinter port(path);
+    return std::to_string(port.send(std::string(20, 'B') + "\r\n"));
+  });
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal;
+  EXPECT_EQ(r.output, std::to_string(error::kDiskFull));
+  EXPECT_EQ(read_file(path), std::string(90, 'A')) << "nothing of the line is written";
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   p.drain(std::chrono::milliseconds(300));
   const std::string redraw = p.output().substr(before);
   EXPECT_EQ(std::count(redraw.begin(), redraw.end(), '\a'), 2);
-  EXPECT_LT(redraw.size(), 64u) << "a redraw of an unchanged screen sent " << redraw.size() << " bytes";
+  EXPECT_LT(redraw.size(), 64u) << "a redraw of an unchanged screen sent " << redraw.size()
+                                << " bytes";
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   // Without CATSETUP.DAT the program created it empty.
@@ -41,12 +42,21 @@ TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   EXPECT_NE(p.output().rfind("\x1b[?1049l"), std::string::npos);
 }
 
-TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalUntilItIsResized) {
+TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalAndRefusesTheKeysTypedMeanwhile) {
   TempDir dir;
-  PtySession p(RENTORMN_BINARY, dir.path(), {}, 20, 70);
+  PtySession p(RENTORMN_BINARY, dir.path(), {}, 20, 60);
   ASSERT_TRUE(p.wait_for("please make it larger")) << p.screen();
+  // A key typed at the notice rings the bell and never reaches the screen
+  // behind it: the main menu does not open the ledgers afterwards.
+  const std::size_t before = p.output().size();
+  p.type("2");
+  p.drain(std::chrono::milliseconds(300));
+  EXPECT_NE(p.output().find('\a', before), std::string::npos) << "no bell for the key";
   p.resize(25, 80);
   ASSERT_TRUE(p.wait_for("Rentora Main Menu", std::chrono::seconds(15))) << p.screen();
+  p.drain(std::chrono::milliseconds(500));
+  EXPECT_EQ(p.screen().find("Tenant Ledger Search Menu"), std::string::npos) << p.screen();
+  EXPECT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include "common/layouts.h"
 #include "rentormn/frame/startup.h"
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -71,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompanyFileCase{"negative capacity", company_bytes("NEG CO", -5), 0, "NEG CO"},
                       CompanyFileCase{"garbage", std::string(451, '\xFF'), 0,
                                       "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
-                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}));
+                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}),
+    testing::named_by(&CompanyFileCase::what));
 
 TEST(TitleScreen, DrawsTheBlocksAndBarsThenHoldsTheLongPause) {
   TestOffice o;

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "support/case_names.h"
+
 namespace rentora {
 namespace {
 
@@ -32,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{3, -5, std::nullopt, 0}, PointerCase{3, 1e30f, std::nullopt, 0},
                       PointerCase{3, -3e38f, std::nullopt, 0},
                       PointerCase{3, std::numeric_limits<float>::max(), std::nullopt, 0},
-                      PointerCase{0, 0, std::nullopt, 0}));
+                      PointerCase{0, 0, std::nullopt, 0}),
+    [](const auto& i) {
+      return testing::case_name_of("property", i.param.property, "last", i.param.last);
+    });
 
 }  // namespace
 }  // namespace rentora

@@ -8,6 +8,7 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
+#include "support/case_names.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -156,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // "L" (any case) lists the last page in normal mode.
                       PagingCase{25, "BL\r", "25 _ CMD"}, PagingCase{24, "Bl\r", "13-24 _ CMD"},
                       // A second "B" starts again from line 1; another command ends the back mode.
-                      PagingCase{25, "B\r\rB", "1-12 Q"}, PagingCase{25, "B\r\rF7", "25 _ CMD"}));
+                      PagingCase{25, "B\r\rB", "1-12 Q"}, PagingCase{25, "B\r\rF7", "25 _ CMD"}),
+    [](const auto& i) { return testing::case_name_of(i.param.lines, "lines_keys", i.param.keys); });
 
 TEST(LedgerScreen, TheBalanceCountsEveryLineAndIsStored) {
   TestOffice o;
@@ -248,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandKeyCase{"X", true, 0}, CommandKeyCase{"\r", true, 0},
                       CommandKeyCase{"7", true, 0},
                       // Features, left at once with 7: the ledger again.
-                      CommandKeyCase{"F7", false, 0}, CommandKeyCase{"f7E", true, 0}));
+                      CommandKeyCase{"F7", false, 0}, CommandKeyCase{"f7E", true, 0}),
+    [](const auto& i) { return testing::case_name_of("keys", i.param.keys); });
 
 TEST(LedgerScreen, DisplayJumpsToAnotherPropertyWithoutConfirmation) {
   TestOffice o;

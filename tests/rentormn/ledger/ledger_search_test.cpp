@@ -8,6 +8,7 @@
 #include "common/layouts.h"
 #include "common/text.h"
 #include "rentormn/frame/startup.h"
+#include "support/case_names.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -215,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PropertyNumberEntry,
                                            NumberCase{"9", "PROPERTY NUMBER NOT FOUND", 1},
                                            // Record 2 is read, but the typed number is compared.
                                            NumberCase{"2.5", "PROPERTY NUMBER NOT FOUND", 1},
-                                           NumberCase{"0.7", "PROPERTY NUMBER NOT FOUND", 1}));
+                                           NumberCase{"0.7", "PROPERTY NUMBER NOT FOUND", 1}),
+                         [](const auto& i) {
+                           return testing::case_name_of("typed", i.param.typed);
+                         });
 
 TEST(PropertyNumberSearch, NoAtTheConfirmationAsksToTryAnother) {
   TestOffice o;

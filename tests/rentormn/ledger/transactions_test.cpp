@@ -7,6 +7,7 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
+#include "support/case_names.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -112,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, AddedAmount,
                                            SignCase{"10", "-450", 450},
                                            SignCase{"18", "0.5", -0.5f}, SignCase{"9", "", 0},
                                            SignCase{"10", "", 0}, SignCase{"1", "12ABC", 12},
-                                           SignCase{"1", "1200", 1200}));
+                                           SignCase{"1", "1200", 1200}),
+                         [](const auto& i) {
+                           return testing::case_name_of("code", i.param.code, "amount",
+                                                       i.param.typed);
+                         });
 
 TEST(AddTransaction, EntriesAreAskedAgainUntilValid) {
   TestOffice o;
@@ -255,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
     Numbers, InsertLineNumber,
     ::testing::Values(InsertLineCase{5, "1\r", "CANNOT INSERT ABOVE FIRST LINE"},
                       InsertLineCase{5, "6\r7\r-2\r2.5\r", ""}, InsertLineCase{0, "1\r2\r", ""},
-                      InsertLineCase{100, "50\r", "LEDGER IS FULL"}));
+                      InsertLineCase{100, "50\r", "LEDGER IS FULL"}),
+    [](const auto& i) { return testing::case_name_of(i.param.lines, "lines", i.param.notice); });
 
 TEST(InsertTransaction, TheFirstLineNoticeIsHeldOnTheRow) {
   TestOffice o;
@@ -347,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{"line 1, income code", "1", "12-31-25", "3", "80", "", 80,
                        "STARTING BALANCE", "12-31-25", ""},
         CorrectionCase{"line 1, code 0, empty amount", "1", "", "0", "", "", -120,
-                       "STARTING BALANCE", "12-01-26", ""}));
+                       "STARTING BALANCE", "12-01-26", ""}),
+    testing::named_by(&CorrectionCase::what));
 
 TEST(CorrectTransaction, EntriesAreAskedAgainUntilValid) {
   TestOffice o;
@@ -545,7 +552,8 @@ TEST_P(DamagedLastLedgerRecord, NothingIsWrittenOutsideTheBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DamagedLastLedgerRecord,
-                         ::testing::Values(301.0f, 350.0f, 105.0f, 1e9f, -3.0f, 203.5f, 3e38f));
+                         ::testing::Values(301.0f, 350.0f, 105.0f, 1e9f, -3.0f, 203.5f, 3e38f),
+                         [](const auto& i) { return testing::case_name_of(i.param); });
 
 }  // namespace
 }  // namespace rentora

@@ -167,20 +167,41 @@ TEST(StatementDates, TwoDigitYearsReadInTheWindowAroundToday) {
   EXPECT_EQ(windowed_year(0, 2026), 2000);
   EXPECT_EQ(windowed_year(99, 2026), 1999);
   EXPECT_EQ(windowed_year(88, 2026), 1988);
+}
 
-  EXPECT_TRUE(calendar_day("02-29-00", 2026));
-  EXPECT_FALSE(calendar_day("02-29-01", 2026));
-  EXPECT_FALSE(calendar_day("13-01-26", 2026));
+TEST(StatementDates, DatesOrderByTheirNumbersWhetherOrNotTheDayExists) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;  // sign of compare_dates(a, b)
+  };
+  const Case cases[] = {
+      {"12-15-88", "01-31-89", -1},  // across the year end
+      {"12-31-99", "01-01-00", -1},
+      {"01-01-46", "12-31-45", -1},  // the window's first and last year
+      {"03-04-26", "03-04-26", 0},
+      // A day its month does not have sits between its neighbours.
+      {"02-01-26", "02-30-26", -1},
+      {"02-30-26", "03-31-26", -1},
+      {"02-29-25", "02-28-25", 1},
+      {"13-01-26", "12-31-26", 1},
+      // Only the cleared starting balance and texts without the numbers come
+      // before every date; among themselves they order by their text.
+      {"00-00-00", "01-01-46", -1},
+      {"00-00-00", "00-01-26", -1},
+      {"12/01/26", "01-01-46", -1},
+      {"1A-01-26", "01-01-46", -1},
+      {"        ", "00-00-00", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " against " + c.b);
+    const int got = compare_dates(c.a, c.b, 2026);
+    EXPECT_EQ((got > 0) - (got < 0), c.order);
+    const int back = compare_dates(c.b, c.a, 2026);
+    EXPECT_EQ((back > 0) - (back < 0), -c.order);
+  }
+  EXPECT_EQ(calendar_day("02-30-26", 2026), 20260230L);
   EXPECT_FALSE(calendar_day("00-00-00", 2026));
-  EXPECT_FALSE(calendar_day("12/01/26", 2026));
-  EXPECT_FALSE(calendar_day("        ", 2026));
-
-  EXPECT_LT(compare_dates("12-15-88", "01-31-89", 2026), 0);
-  EXPECT_LT(compare_dates("12-31-99", "01-01-00", 2026), 0);
-  EXPECT_LT(compare_dates("01-01-46", "12-31-45", 2026), 0);
-  EXPECT_LT(compare_dates("00-00-00", "01-01-46", 2026), 0);
-  EXPECT_LT(compare_dates("        ", "00-00-00", 2026), 0);
-  EXPECT_EQ(compare_dates("03-04-26", "03-04-26", 2026), 0);
 }
 
 TEST(StatementDates, RangeSelectsTheLinesAndTheBalanceLine) {
@@ -223,6 +244,22 @@ TEST(StatementDates, RangeSelectsTheLinesAndTheBalanceLine) {
     EXPECT_EQ(o.s.report.options.StartDate, c.start);
     EXPECT_EQ(o.s.report.options.EndDate, c.end);
   }
+}
+
+TEST(StatementDates, ALineDatedWithADayItsMonthDoesNotHavePrintsInItsRange) {
+  TestOffice o;
+  o.build.property(2, let_property(),
+                   {{-450, "RENT CHARGED", "02-01-26", ""},
+                    {200, "RENT PAYMENT", "02-30-26", ""},
+                    {250, "RENT PAYMENT", "03-31-26", ""},
+                    {-450, "RENT CHARGED", "04-01-26", ""}});
+  prepare(o, 2);
+  set_options(o.s.report.options, "N", "S", "02-01-26", "03-31-26");
+  ASSERT_TRUE(o.run([&] { print_single_statement(o.s); }));
+  std::vector<std::string> shown;
+  for (const std::string& row : ledger_rows(o)) shown.push_back(row.substr(5, 8) + row.substr(61));
+  EXPECT_EQ(shown, (std::vector<std::string>{"02-01-26 -$450.00", "02-30-26 -$250.00",
+                                             "03-31-26    $0.00"}));
 }
 
 TEST(StatementDates, HiddenLinesStillCountInTheRunningBalance) {
@@ -395,6 +432,9 @@ TEST(StatementComments, EntryWithAndWithoutTheMessages) {
   const CommentCase cases[] = {
       {"ledger: m1 and M2 insert the messages", 0, {"m1", "M2"}, text_fit(m1), ""},
       {"ledger: typed text", 0, {"PLEASE CALL", "SOON"}, "PLEASE CALL", "SOON"},
+      // The absent second message gives an empty first line, and LINE 2 is
+      // still asked.
+      {"ledger: M2 of an absent message", 0, {"M2", "PLEASE CALL"}, "", "PLEASE CALL"},
       {"menu: M1 is text", 3, {"M1", "M2"}, "M1", "M2"},
       {"an empty first line ends the entry", 3, {""}, "", ""},
       {"longer than 60 asks again",

@@ -4,6 +4,7 @@
 #include "rentormn/state/error_trap.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/subfilesu/company_heading.h"
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -224,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedFailure{"file in use, quit", "q", Outcome::Restarted,
                                     "PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT? q", false},
                       SharedFailure{"unexpected", "", Outcome::Restarted,
-                                    "PRESS `ENTER' TO RETURN TO MAIN MENU? ", true}));
+                                    "PRESS `ENTER' TO RETURN TO MAIN MENU? ", true}),
+    testing::named_by(&SharedFailure::what));
 
 }  // namespace
 }  // namespace rentora

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -30,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CentredColumn,
                                            CentreCase{1, 40},  // 39.5 to the even 40
                                            CentreCase{78, 1},
                                            CentreCase{79, 1},  // 0.5 to 0, then 1
-                                           CentreCase{80, 1}, CentreCase{95, 1}));
+                                           CentreCase{80, 1}, CentreCase{95, 1}),
+                         [](const auto& i) {
+                           return testing::case_name_of("length", i.param.length);
+                         });
 
 TEST(CompanyHeading, PrintsTheFourHeadingTextsCentredUnderTwoEmptyLinesAndAboveTheRule) {
   TestOffice o;

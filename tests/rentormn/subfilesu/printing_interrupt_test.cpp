@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/record_files.h"
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       InterruptCase{"q, then ENTER resumes", 'q', "", false},
                       InterruptCase{"Q, then another answer resumes", 'Q', "N", false},
                       InterruptCase{"q answered with q quits", 'q', "q", true},
-                      InterruptCase{"Q answered with Q quits", 'Q', "Q", true}));
+                      InterruptCase{"Q answered with Q quits", 'Q', "Q", true}),
+    testing::named_by(&InterruptCase::what));
 
 }  // namespace
 }  // namespace rentora

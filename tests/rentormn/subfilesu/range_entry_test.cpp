@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
             "out of range asked again", {"26", "-1", "2", "30", "abc", ""}, 2, 25, false},
         PropertyRangeCase{"reversed starts again", {"9", "3", "3", "9"}, 3, 9, true},
         PropertyRangeCase{
-            "a fraction stands for its nearest number", {"2.6", "7.4"}, 3, 7, false}));
+            "a fraction stands for its nearest number", {"2.6", "7.4"}, 3, 7, false}),
+    testing::named_by(&PropertyRangeCase::what));
 
 TEST(PropertyRangeEntryScreen, EachPromptFollowsAnEmptyRow) {
   TestOffice o;
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"b", "Z", "B", "z"},
                                     "B",
                                     "z",
-                                    "NAMES ARE REVERSED"}));
+                                    "NAMES ARE REVERSED"}),
+    testing::named_by(&TextRangeCase::what));
 
 TEST(AddressOrNameRangeEntryScreen, NamePromptsStandEachAfterAnEmptyRow) {
   TestOffice o;

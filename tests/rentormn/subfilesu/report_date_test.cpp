@@ -7,6 +7,7 @@
 
 #include "common/errors.h"
 #include "common/text.h"
+#include "support/case_names.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"slashes become hyphens", {"01/05/27"}, "01-05-27"},
         DateCase{"a comma is asked again", {"01,05,27", "02-01-27"}, "02-01-27"},
         DateCase{"too short is asked again", {"1-5-27", ""}, "12-23-26"},
-        DateCase{"four-digit year is asked again", {"12-31-2026", "12/31/26"}, "12-31-26"}));
+        DateCase{"four-digit year is asked again", {"12-31-2026", "12/31/26"}, "12-31-26"}),
+    testing::named_by(&DateCase::what));
 
 TEST(ReportDateLine, PrintsThreeEmptyLinesAndTheDateWithTheTimeCountingFour) {
   TestOffice o;

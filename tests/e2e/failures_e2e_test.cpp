@@ -1,0 +1,182 @@
+// The real program against real failing printers and data files: a FIFO
+// whose reader goes away or never reads, a device that refuses bytes, a
+// device that does not exist, a file-size limit and a data file that is a
+// symbolic link. Each lands in its error trap; none ends the program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "common/layouts.h"
+#include "common/mbf.h"
+#include "support/harness.h"
+#include "support/pty_session.h"
+
+namespace rentora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtySession;
+using testing::read_file;
+using testing::TempDir;
+
+struct RealFaults : ::testing::Test {
+  TempDir dir;
+  void make(const std::string& options = "") {
+    const std::string command =
+        std::string(SAMPLE_OFFICE_BINARY) + " " + options + " '" + dir.path() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  // A listing of every property, by property number.
+  static ::testing::AssertionResult start_listing(PtySession& p) {
+    return p.answer({{"Rentora Main Menu", "3"},
+                     {"Select Report To Run", "2"},
+                     {"Select Sort Type 1-5", "1"},
+                     {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
+                     {"ENTER STARTING P#", "\r"},
+                     {"ENTER ENDING P#", "\r"}});
+  }
+  // The statement of MARY SMITH from her ledger screen.
+  static ::testing::AssertionResult print_statement_from_the_ledger(PtySession& p) {
+    return p.answer({{"Rentora Main Menu", "2"},
+                     {"Tenant Ledger Search Menu", "1"},
+                     {"ENTER ALL OR PART OF NAME TO SEARCH", "smith\r"},
+                     {"> MARY SMITH at 101 ELM STREET < CORRECT (Y/N/END)?", "y\r"},
+                     {"(M)essage or (P)rint", "P"},
+                     {"PRINT COLLECTION TEMPLATE AT BOTTOM OR REPORT (Y/N)?", "n\r"},
+                     {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
+                     {"ENTER STARTING TRANSACTION DATE", "\r"},
+                     {"ENTER ENDING TRANSACTION DATE", "\r"},
+                     {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
+                     {"LINE 1:", "\r"}});
+  }
+  // Quits the printer question and leaves the program from the main menu.
+  static void quit_and_exit(PtySession& p) {
+    p.type("Q\r");
+    ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}})) << p.screen();
+    EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+    EXPECT_NE(p.output().rfind("\x1b[?1049l"), std::string::npos) << "terminal not given back";
+  }
+};
+
+TEST_F(RealFaults, APrinterFifoWhoseReaderLeavesAsksThePrinterQuestion) {
+  make("--capacity 300 --full --lines 1");
+  const std::string fifo = dir.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + fifo});
+  ASSERT_TRUE(start_listing(p));
+  // The listing fills the FIFO; the reader takes a little of it and leaves.
+  ASSERT_TRUE(p.wait_for("PRESS `Q' TO INTERRUPT PRINTING")) << p.screen();
+  p.drain(500ms);
+  char buf[2000];
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 2000);
+  ::close(reader);
+  ASSERT_TRUE(
+      p.wait_for("PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY?"))
+      << p.screen() << "\nexit status " << p.wait_exit(100ms);
+  quit_and_exit(p);
+}
+
+TEST_F(RealFaults, APrinterFifoThatNeverReadsTimesOutWithThePrinterQuestion) {
+  make("--capacity 300 --full --lines 1");
+  const std::string fifo = dir.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PtySession p(RENTORMN_BINARY, dir.path(),
+               {"RENTORA_PRINTER=" + fifo, "RENTORA_PRINTER_TIMEOUT=1"});
+  ASSERT_TRUE(start_listing(p));
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(
+      p.wait_for("PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY?"))
+      << p.screen();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  quit_and_exit(p);
+  ::close(reader);
+}
+
+TEST_F(RealFaults, ADeviceThatRefusesBytesIsThePrinterNotAFullDisk) {
+  make();
+  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=/dev/full"});
+  ASSERT_TRUE(print_statement_from_the_ledger(p));
+  ASSERT_TRUE(
+      p.wait_for("PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT?"))
+      << p.screen();
+  EXPECT_EQ(p.screen().find("DISK IS FULL"), std::string::npos) << p.screen();
+  // ENTER retries, and the device refuses again.
+  p.type("\r");
+  p.drain(300ms);
+  ASSERT_TRUE(p.wait_for("PRINTER NOT READY....")) << p.screen();
+  quit_and_exit(p);
+}
+
+TEST_F(RealFaults, AMissingDeviceIsUnavailableAndNoFileIsCreatedForIt) {
+  make();
+  const std::string device = "/dev/rentora-lp9-" + std::to_string(::getpid());
+  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + device});
+  ASSERT_TRUE(print_statement_from_the_ledger(p));
+  // The first printed line is the report date line, whose trap takes code
+  // 68 as unexpected.
+  ASSERT_TRUE(p.wait_for("BASIC ERROR NUMBER:  68")) << p.screen();
+  p.type("\r");
+  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}})) << p.screen();
+  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  struct stat st {};
+  EXPECT_NE(::stat(device.c_str(), &st), 0) << "a file was created in /dev";
+}
+
+TEST_F(RealFaults, AWritePastTheFileSizeLimitIsAFullDiskAndNothingOfItIsKept) {
+  make();
+  const std::string ledger_before = read_file(dir.file("RNLDGRFL.DAT"));
+  const std::string tenants_before = read_file(dir.file("RNNAMEFL.DAT"));
+  // 40 blocks of 512 bytes: the sample ledger file fits, the first line of
+  // property 6 (record 501) does not.
+  const std::string wrapper = dir.file("limited.sh");
+  std::ofstream(wrapper) << "#!/bin/sh\nulimit -f 40\nexec '" << RENTORMN_BINARY << "'\n";
+  ASSERT_EQ(::chmod(wrapper.c_str(), 0700), 0);
+  PtySession p(wrapper, dir.path());
+  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "2"},
+                        {"Tenant Ledger Search Menu", "1"},
+                        {"ENTER ALL OR PART OF NAME TO SEARCH", "neil\r"},
+                        {"> JAMES O'NEIL at 2210 WEST LAKE DRIVE < CORRECT (Y/N/END)?", "y\r"},
+                        {"(M)essage or (P)rint", "A"},
+                        {"PRESS `ENTER' TO ADD OR `I' TO INSERT >", "\r"},
+                        {"ENTER TRANSACTION DATE (MM-DD-YY) >", "12-23-26\r"},
+                        {"ENTER DESCRIPTION NUMBER >", "1\r"},
+                        {"ENTER TRANSACTION AMOUNT > $", "450\r"},
+                        {"ENTER REMARK >", "CK 1\r"}}));
+  ASSERT_TRUE(p.wait_for("DISK IS FULL")) << p.screen() << "\nexit status " << p.wait_exit(100ms);
+  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}})) << p.screen();
+  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  EXPECT_TRUE(read_file(dir.file("RNLDGRFL.DAT")) == ledger_before);
+  // Property 6 still points at no line (its stored balance was written when
+  // the ledger was shown, inside the limit).
+  const std::string tenants = read_file(dir.file("RNNAMEFL.DAT"));
+  ASSERT_EQ(tenants.size(), tenants_before.size());
+  const std::size_t at = 5 * tenant::kLength + tenant::LastLedgerRecord.offset;
+  EXPECT_EQ(mbf::decode(reinterpret_cast<const std::uint8_t*>(tenants.data() + at)), 0.0f);
+}
+
+TEST_F(RealFaults, ADataFileThatIsASymbolicLinkIsInUseAndItsTargetIsNeverWritten) {
+  make();
+  const std::string letters = dir.file("letters.txt");
+  std::ofstream(letters) << "MY OWN LETTERS";
+  ASSERT_EQ(::unlink(dir.file("RNMESGFL.DAT").c_str()), 0);
+  ASSERT_EQ(::symlink(letters.c_str(), dir.file("RNMESGFL.DAT").c_str()), 0);
+  PtySession p(RENTORMN_BINARY, dir.path());
+  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "2"}}));
+  ASSERT_TRUE(p.wait_for("***** FILE IS IN USE *****")) << p.screen();
+  ASSERT_TRUE(p.wait_for("PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT?")) << p.screen();
+  quit_and_exit(p);
+  EXPECT_EQ(read_file(letters), "MY OWN LETTERS");
+}
+
+}  // namespace
+}  // namespace rentora
