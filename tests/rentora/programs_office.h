@@ -25,12 +25,13 @@ namespace rentora::testing {
 inline const std::string kCommaName = "SMITH, JOHN \"JACK\"";
 inline const std::string kAccentName = "RENE CAF\x82";
 inline const std::string kOwnerName = "M\x81LLER, ANNA";
-inline const std::string kLeavingName = "PE\xA4" "A, ROSA";
+inline const std::string kLeavingName =
+    "PE\xA4"
+    "A, ROSA";
 
 // Items 2-19 of new property setup for one property.
 inline void type_setup(TestOffice& o, const std::string& property, const std::string& name,
-                       const std::string& address, const std::string& rent,
-                       bool another) {
+                       const std::string& address, const std::string& rent, bool another) {
   o.keys.line(property);
   o.keys.line(name).line(address).line("SPRINGFIELD, IL 62701");
   o.keys.line("555/123/4567").line("555-987-6543").line("06/30/27");
@@ -38,8 +39,8 @@ inline void type_setup(TestOffice& o, const std::string& property, const std::st
   o.keys.line(kOwnerName).line("Y");  // taken as the owner's only property
   o.keys.line("9 OAK AVE").line("CHAMPAIGN IL 61820").line("987/65/4321");
   o.keys.line("10%").line("50%").line("555/222/3333").line("QUIET, \"NO PETS\"");
-  o.keys.line("");                     // all entries correct
-  o.keys.line(another ? "Y" : "N");    // enter another
+  o.keys.line("");                   // all entries correct
+  o.keys.line(another ? "Y" : "N");  // enter another
 }
 
 // Runs one dialogue to its end and closes what it left open.
