@@ -160,6 +160,7 @@ std::string refused_name(const std::string& name) {
       (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0)) {
     return "a path with \"..\"";
   }
+  if (!name.empty() && name.back() == '/') return "a folder";
   if (name.find('/') != std::string::npos) return "a path into a folder";
   return "not a data file of an office";
 }
