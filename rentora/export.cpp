@@ -353,11 +353,11 @@ int export_summary(const OfficeFiles& o, const ExportRequest& q, std::ostream& o
 
   const int capacity = std::max(0, o.capacity());
   for (int p = 1; p <= capacity; ++p) {
+    if (damage.spoiled(false, p, err)) continue;
     const RecordView t = o.record(Channel::Name, p);
     if (!tenant::is_let_name(t.text(tenant::TenantName))) continue;
     const int lines = ledger_line_count(p, t.number(tenant::LastLedgerRecord));
     if (lines == 0) continue;
-    if (damage.spoiled(false, p, err)) continue;
     std::array<float, 19> subtotal{};
     std::array<long, 19> count{};
     const long first = first_ledger_record(p);
