@@ -1,5 +1,7 @@
 #include "rentora/csv.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,31 +16,18 @@ namespace {
 
 constexpr std::size_t kFlushAt = 1 << 20;
 
-void append_long(std::string& out, long long v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
 }  // namespace
 
-void append_amount(std::string& out, float value) {
-  // The same rounding as the money formats of the reports: the single's
-  // value to the nearest cent, halves away from zero.
+char* write_large_amount(char* out, float value) {
   const double rounded = std::round(std::fabs(static_cast<double>(value)) * 100.0);
-  const bool negative = value < 0 && rounded != 0.0;
-  if (negative) out += '-';
-  if (rounded < 1e15) {
-    const auto cents = static_cast<long long>(rounded);
-    append_long(out, cents / 100);
-    out += '.';
-    out += static_cast<char>('0' + (cents % 100) / 10);
-    out += static_cast<char>('0' + cents % 10);
-    return;
-  }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", rounded / 100.0);
-  out += buf;
+  if (value < 0) *out++ = '-';
+  const int n = std::snprintf(out, kAmountRoom - 1, "%.2f", rounded / 100.0);
+  return out + std::min(n, kAmountRoom - 2);
+}
+
+void append_amount(std::string& out, float value) {
+  char buf[kAmountRoom];
+  out.append(buf, write_amount(buf, value));
 }
 
 std::string amount_text(float value) {
@@ -78,15 +67,40 @@ std::string field_text(std::string_view stored) {
   return plain ? std::string(stored) : cp437::to_utf8(stored);
 }
 
+namespace {
+
+// What a byte of a text needs: quoting in CSV, escaping in JSON, or the
+// conversion from the PC character set.
+enum : std::uint8_t { kQuoteInCsv = 1, kEscapeInJson = 2, kNotAscii = 4 };
+
+constexpr std::array<std::uint8_t, 256> kByteNeeds = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = kEscapeInJson | kNotAscii;
+  for (int c = 0x7F; c < 256; ++c) t[static_cast<std::size_t>(c)] = kNotAscii;
+  t[','] = kQuoteInCsv;
+  t['"'] = kQuoteInCsv | kEscapeInJson;
+  t['\\'] = kEscapeInJson;
+  t['\r'] |= kQuoteInCsv;
+  t['\n'] |= kQuoteInCsv;
+  return t;
+}();
+
+std::uint8_t needs_of(std::string_view s) {
+  std::uint8_t needs = 0;
+  for (const char c : s) needs |= kByteNeeds[static_cast<unsigned char>(c)];
+  return needs;
+}
+
+}  // namespace
+
 TableWriter::TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns)
-    : out_(out), format_(format), columns_(std::move(columns)) {
-  buffer_.reserve(kFlushAt + 4096);
+    : out_(out), format_(format), columns_(std::move(columns)), buffer_(kFlushAt + 4096, '\0') {
   if (format_ != OutputFormat::Csv) return;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (i > 0) buffer_ += ',';
-    buffer_ += columns_[i].name;
+    if (i > 0) put(',');
+    put(columns_[i].name);
   }
-  buffer_ += "\r\n";
+  put("\r\n");
 }
 
 TableWriter::~TableWriter() {
@@ -97,103 +111,120 @@ TableWriter::~TableWriter() {
   }
 }
 
+void TableWriter::grow(std::size_t n) {
+  buffer_.resize(std::max(buffer_.size() * 2, used_ + n));
+}
+
+void TableWriter::misuse() const {
+  throw std::logic_error("a cell that is not the next column's kind");
+}
+
+void TableWriter::json_key() {
+  put(cell_ == 0 ? "{\"" : ",\"");
+  put(columns_[cell_].name);
+  put("\":");
+}
+
 void TableWriter::flush() {
-  if (buffer_.empty()) return;
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  buffer_.clear();
+  if (used_ == 0) return;
+  out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  used_ = 0;
   out_.flush();
   if (!out_) throw ToolError(ToolError::Kind::CannotWrite, "the output could not be written");
 }
 
-void TableWriter::begin_cell(ColumnKind kind) {
-  if (cell_ >= columns_.size()) throw std::logic_error("more cells than columns");
-  if (kind != columns_[cell_].kind) throw std::logic_error("cell of the wrong kind");
-  if (format_ == OutputFormat::Csv) {
-    if (cell_ > 0) buffer_ += ',';
-  } else {
-    buffer_ += cell_ == 0 ? "{\"" : ",\"";
-    buffer_ += columns_[cell_].name;
-    buffer_ += "\":";
-  }
-  ++cell_;
+void TableWriter::text_cell(std::string_view s) {
+  text_cell(s, needs_of(s));
 }
 
-void TableWriter::quoted_csv(std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-    buffer_ += s;
-    return;
-  }
-  buffer_ += '"';
-  for (const char c : s) {
-    if (c == '"') buffer_ += '"';
-    buffer_ += c;
-  }
-  buffer_ += '"';
-}
-
-void TableWriter::json_string(std::string_view s) {
-  buffer_ += '"';
-  for (const char c : s) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      buffer_ += '\\';
-      buffer_ += c;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      buffer_ += buf;
-    } else {
-      buffer_ += c;
-    }
-  }
-  buffer_ += '"';
-}
-
-void TableWriter::text(std::string_view utf8) {
+void TableWriter::text_cell(std::string_view s, std::uint8_t needs) {
   begin_cell(ColumnKind::Text);
   if (format_ == OutputFormat::Csv) {
-    quoted_csv(utf8);
-  } else {
-    json_string(utf8);
+    if (!(needs & kQuoteInCsv)) {
+      put(s);
+      return;
+    }
+    put('"');
+    for (const char c : s) {
+      if (c == '"') put('"');
+      put(c);
+    }
+    put('"');
+    return;
   }
+  put('"');
+  if (!(needs & kEscapeInJson)) {
+    put(s);
+  } else {
+    for (const char c : s) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        put('\\');
+        put(c);
+      } else if (u < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", u);
+        put(buf);
+      } else {
+        put(c);
+      }
+    }
+  }
+  put('"');
 }
 
 void TableWriter::stored_text(std::string_view stored) {
-  std::size_t n = stored.size();
-  while (n > 0 && (stored[n - 1] == ' ' || stored[n - 1] == '\0')) --n;
-  stored = stored.substr(0, n);
-  for (const char c : stored) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x7F) {
-      text(cp437::to_utf8(stored));
-      return;
-    }
+  // One pass: where the padding begins, and what the text needs.
+  std::size_t n = 0;
+  std::uint8_t needs = 0;
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const auto u = static_cast<unsigned char>(stored[i]);
+    if (u == ' ' || u == 0) continue;
+    needs |= kByteNeeds[u];
+    n = i + 1;
   }
-  text(stored);
+  stored = stored.substr(0, n);
+  if (needs & kNotAscii) {
+    text_cell(cp437::to_utf8(stored));
+  } else {
+    text_cell(stored, needs);
+  }
 }
 
-void TableWriter::integer(long value) {
-  begin_cell(ColumnKind::Integer);
-  append_long(buffer_, value);
-}
-
-void TableWriter::amount(float value) {
-  begin_cell(ColumnKind::Amount);
-  append_amount(buffer_, value);
+void TableWriter::iso_day(long day) {
+  begin_cell(ColumnKind::Text);
+  char* p = room(12);
+  p[0] = '"';
+  char* d = format_ == OutputFormat::Csv ? p : p + 1;
+  long y = day / 10000;
+  for (int i = 3; i >= 0; --i, y /= 10) d[i] = static_cast<char>('0' + y % 10);
+  const long m = day / 100 % 100;
+  const long dd = day % 100;
+  d[4] = '-';
+  d[5] = static_cast<char>('0' + m / 10);
+  d[6] = static_cast<char>('0' + m % 10);
+  d[7] = '-';
+  d[8] = static_cast<char>('0' + dd / 10);
+  d[9] = static_cast<char>('0' + dd % 10);
+  if (format_ == OutputFormat::Csv) {
+    used_ += 10;
+  } else {
+    d[10] = '"';
+    used_ += 12;
+  }
 }
 
 void TableWriter::empty() {
-  if (cell_ >= columns_.size()) throw std::logic_error("more cells than columns");
-  const ColumnKind kind = columns_[cell_].kind;
-  begin_cell(kind);
-  if (format_ == OutputFormat::JsonLines) buffer_ += "null";
+  if (cell_ >= columns_.size()) misuse();
+  begin_cell(columns_[cell_].kind);
+  if (format_ == OutputFormat::JsonLines) put("null");
 }
 
 void TableWriter::end_row() {
-  if (cell_ != columns_.size()) throw std::logic_error("a row without all its cells");
-  buffer_ += format_ == OutputFormat::Csv ? "\r\n" : "}\n";
+  if (cell_ != columns_.size()) misuse();
+  put(format_ == OutputFormat::Csv ? std::string_view("\r\n") : std::string_view("}\n"));
   cell_ = 0;
-  if (buffer_.size() >= kFlushAt) flush();
+  if (used_ >= kFlushAt) flush();
 }
 
 }  // namespace rentora::tool

@@ -1,5 +1,6 @@
 #include "rentora/export.h"
 
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <set>
@@ -94,11 +95,40 @@ class Damage {
   std::set<std::pair<bool, long>> reported_;
 };
 
+// calendar_day for the stored dates of an export, remembered: a ledger
+// export meets the same few hundred dates again and again.
+class DayCache {
+ public:
+  explicit DayCache(int today_year) : today_year_(today_year) {}
+  std::optional<long> day(std::string_view date) {
+    if (date.size() != 8) return calendar_day(date, today_year_);
+    std::uint64_t key = 0;
+    std::memcpy(&key, date.data(), 8);
+    Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ULL) >> (64 - kBits)];
+    if (!slot.filled || slot.key != key) {
+      const auto d = calendar_day(date, today_year_);
+      slot = Slot{key, d.value_or(0), true};
+    }
+    if (slot.day == 0) return std::nullopt;
+    return slot.day;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  struct Slot {
+    std::uint64_t key = 0;
+    long day = 0;  // 0: not a calendar date
+    bool filled = false;
+  };
+  int today_year_;
+  std::vector<Slot> slots_ = std::vector<Slot>(std::size_t{1} << kBits);
+};
+
 // The ISO form of a stored date and, when it is not a calendar date, its
 // text in the next column.
-void date_cells(TableWriter& w, std::string_view stored, int today_year) {
-  if (const auto iso = iso_date(stored, today_year)) {
-    w.text(*iso);
+void date_cells(TableWriter& w, std::string_view stored, DayCache& days) {
+  if (const auto day = days.day(stored)) {
+    w.iso_day(*day);
     w.empty();
   } else {
     w.empty();
@@ -169,13 +199,13 @@ float sum_of_lines(const OfficeFiles& o, Channel c, const Visit& v) {
   return sum;
 }
 
-void tenant_fields(TableWriter& w, const RecordView& t, int today_year, bool inactive) {
+void tenant_fields(TableWriter& w, const RecordView& t, DayCache& days, bool inactive) {
   w.stored_text(t.text(tenant::TenantName));
   w.stored_text(t.text(tenant::TenantAddress));
   w.stored_text(t.text(tenant::TenantCityStZip));
   w.stored_text(t.text(tenant::HomePhone));
   w.stored_text(t.text(tenant::WorkPhone));
-  date_cells(w, t.text(tenant::LeaseExpiration), today_year);
+  date_cells(w, t.text(tenant::LeaseExpiration), days);
   w.amount(t.number(tenant::MonthlyRent));
   w.stored_text(t.text(tenant::Deposit));
   w.stored_text(t.text(tenant::RentDueDay));
@@ -215,12 +245,13 @@ std::vector<Column> with_key(std::vector<Column> key, const std::vector<Column>&
 int export_tenants(const OfficeFiles& o, const ExportRequest& q, int today_year, std::ostream& out,
                    std::ostream& err) {
   Damage damage(o);
+  DayCache days(today_year);
   if (!q.inactive) {
     TableWriter w(out, q.format, with_key({{"property", Kind::Integer}}, kTenantFieldColumns));
     for (const Visit& v : active_visits(o, damage, err)) {
       const RecordView t = o.record(Channel::Name, v.record);
       w.integer(v.record);
-      tenant_fields(w, t, today_year, false);
+      tenant_fields(w, t, days, false);
       w.amount(t.number(tenant::CurrentBalance));
       w.stored_text(t.text(tenant::Comment));
       w.end_row();
@@ -237,7 +268,7 @@ int export_tenants(const OfficeFiles& o, const ExportRequest& q, int today_year,
     const RecordView t = o.record(Channel::InactiveName, v.record);
     w.integer(v.record);
     w.text(old_property_text(t));
-    tenant_fields(w, t, today_year, true);
+    tenant_fields(w, t, days, true);
     // An inactive record keeps no balance: CurrentBalance holds its first
     // ledger record. The balance is the sum of its lines.
     w.amount(sum_of_lines(o, Channel::InactiveLedger, v));
@@ -259,6 +290,7 @@ int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year,
   Damage damage(o);
   const auto descriptions = o.code_descriptions();
   const StatementDateRange range(q.from, q.to, today_year);
+  DayCache days(today_year);
   const Channel lines = q.inactive ? Channel::InactiveLedger : Channel::Ledger;
   std::vector<Column> columns = {{"line", Kind::Integer},   {"date", Kind::Text},
                                  {"date_text", Kind::Text}, {"description", Kind::Text},
@@ -291,7 +323,7 @@ int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year,
       w.integer(v.record);
       if (q.inactive) w.text(old);
       w.integer(rec - v.first_line + 1);
-      date_cells(w, date, today_year);
+      date_cells(w, date, days);
       const std::string_view description = l.text(ledger::Description);
       w.stored_text(description);
       if (const int code = ledger_code_of(amount, description, descriptions)) {

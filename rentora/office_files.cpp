@@ -18,18 +18,20 @@ std::string with_reason(const std::string& what, int err) {
   return what + ": " + std::strerror(err);
 }
 
+static_assert(OfficeFiles::kLengths[0] == tenant::kLength &&
+              OfficeFiles::kLengths[1] == ledger::kLength &&
+              OfficeFiles::kLengths[4] == message::kLength &&
+              OfficeFiles::kLengths[6] == company::kLength &&
+              OfficeFiles::kLengths[7] == features::kLength);
+
 bool is_data_file_name(std::string_view name) {
   return std::any_of(kAllFiles.begin(), kAllFiles.end(),
                      [&](Channel c) { return name == file_spec(c).name; });
 }
 
-RecordView OfficeFiles::record(Channel c, long n) const {
+const std::uint8_t* OfficeFiles::zeros() {
   static const std::array<std::uint8_t, features::kLength> kZeros{};
-  const std::size_t length = file_spec(c).record_length;
-  const std::string& b = bytes(c);
-  if (n < 1 || static_cast<std::size_t>(n) > b.size() / length) return RecordView(kZeros.data());
-  return RecordView(reinterpret_cast<const std::uint8_t*>(b.data()) +
-                    (static_cast<std::size_t>(n) - 1) * length);
+  return kZeros.data();
 }
 
 int OfficeFiles::capacity() const {

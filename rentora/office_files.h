@@ -42,6 +42,9 @@ class RecordView {
 
 class OfficeFiles {
  public:
+  // The record lengths of the channels, as file_spec gives them.
+  static constexpr std::array<std::size_t, 8> kLengths = {320, 50, 320, 50, 123, 123, 451, 1400};
+
   // The bytes of a file; empty when it is missing or empty.
   const std::string& bytes(Channel c) const { return files_[index(c)]; }
   std::string& bytes(Channel c) { return files_[index(c)]; }
@@ -49,11 +52,15 @@ class OfficeFiles {
   void set_present(Channel c, bool p) { present_[index(c)] = p; }
 
   // Whole records in the file, as the record stores count them.
-  long count(Channel c) const {
-    return static_cast<long>(bytes(c).size() / file_spec(c).record_length);
-  }
+  long count(Channel c) const { return static_cast<long>(bytes(c).size() / kLengths[index(c)]); }
   // Record n (from 1) of the file.
-  RecordView record(Channel c, long n) const;
+  RecordView record(Channel c, long n) const {
+    const std::size_t length = kLengths[index(c)];
+    const std::string& b = bytes(c);
+    if (n < 1 || static_cast<std::size_t>(n) > b.size() / length) return RecordView(zeros());
+    return RecordView(reinterpret_cast<const std::uint8_t*>(b.data()) +
+                      (static_cast<std::size_t>(n) - 1) * length);
+  }
 
   // The capacity of CATSETUP.DAT's record 1 as stored (0 without one).
   int capacity() const;
@@ -62,6 +69,7 @@ class OfficeFiles {
 
  private:
   static std::size_t index(Channel c) { return static_cast<std::size_t>(c) - 1; }
+  static const std::uint8_t* zeros();
   std::array<std::string, 8> files_;
   std::array<bool, 8> present_{};
 };
