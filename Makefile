@@ -3,6 +3,9 @@ BUILD      := build
 ASAN_BUILD := build-asan
 JOBS       ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 CMAKE_FLAGS ?=
+# Debian packages of the build (README, Dependencies); the rentora command
+# needs libarchive-dev and pkg-config.
+RENTORA_TOOL_PACKAGES := libarchive-dev pkg-config
 
 .PHONY: all build asan run setup test test-fast bench format clean
 
@@ -40,7 +43,7 @@ bench: build
 	$(BUILD)/rentora_bench
 
 format:
-	find common rentormn catsetup tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find common rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
