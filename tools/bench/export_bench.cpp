@@ -160,7 +160,6 @@ void BM_LedgerExport_Office5000x100(benchmark::State& state) {
   state.counters["record_store_read_ms"] = stores_ms / n;
   state.counters["export_per_record_store_read"] = export_ms / stores_ms;
   state.counters["csv_bytes"] = static_cast<double>(bytes);
-  state.SetItemsProcessed(state.iterations() * kProperties * kLines);
 }
 BENCHMARK(BM_LedgerExport_Office5000x100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
