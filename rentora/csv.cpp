@@ -9,7 +9,6 @@
 
 #include "common/cp437.h"
 #include "rentora/tool_error.h"
-#include "rentormn/rnreport/statement_dates.h"
 
 namespace rentora::tool {
 namespace {
@@ -25,46 +24,9 @@ char* write_large_amount(char* out, float value) {
   return out + std::min(n, kAmountRoom - 2);
 }
 
-void append_amount(std::string& out, float value) {
-  char buf[kAmountRoom];
-  out.append(buf, write_amount(buf, value));
-}
-
 std::string amount_text(float value) {
-  std::string s;
-  append_amount(s, value);
-  return s;
-}
-
-std::optional<std::string> iso_date(std::string_view stored, int today_year) {
-  const auto day = calendar_day(stored, today_year);
-  if (!day) return std::nullopt;
-  std::string iso(10, '-');
-  long y = *day / 10000;
-  for (int i = 3; i >= 0; --i, y /= 10)
-    iso[static_cast<std::size_t>(i)] = static_cast<char>('0' + y % 10);
-  const long m = *day / 100 % 100;
-  const long d = *day % 100;
-  iso[5] = static_cast<char>('0' + m / 10);
-  iso[6] = static_cast<char>('0' + m % 10);
-  iso[8] = static_cast<char>('0' + d / 10);
-  iso[9] = static_cast<char>('0' + d % 10);
-  return iso;
-}
-
-std::string field_text(std::string_view stored) {
-  std::size_t n = stored.size();
-  while (n > 0 && (stored[n - 1] == ' ' || stored[n - 1] == '\0')) --n;
-  stored = stored.substr(0, n);
-  bool plain = true;
-  for (const char c : stored) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u >= 0x7F) {
-      plain = false;
-      break;
-    }
-  }
-  return plain ? std::string(stored) : cp437::to_utf8(stored);
+  char buf[kAmountRoom];
+  return std::string(buf, write_amount(buf, value));
 }
 
 namespace {

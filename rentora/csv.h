@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -26,7 +25,6 @@ struct Column {
 // away from zero), with two decimals and a leading minus: "-1234.50",
 // "0.00". A value that rounds to zero is never "-0.00".
 std::string amount_text(float value);
-void append_amount(std::string& out, float value);
 // The same written at `out`, which has room for kAmountRoom bytes; returns
 // the end of what was written.
 inline constexpr int kAmountRoom = 64;
@@ -50,14 +48,6 @@ inline char* write_amount(char* out, float value) {
   return out;
 }
 
-// A stored "MM-DD-YY" date as ISO 8601 "YYYY-MM-DD", the two-digit year read
-// in the window of the statements; nothing when it is not a calendar date.
-std::optional<std::string> iso_date(std::string_view stored, int today_year);
-
-// A text field as the export gives it: trailing spaces and zero bytes of the
-// fixed width removed, code page 437 turned into UTF-8.
-std::string field_text(std::string_view stored);
-
 class TableWriter {
  public:
   TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns);
@@ -68,7 +58,8 @@ class TableWriter {
   // The cells of one row, left to right; end_row checks that every column
   // got its cell.
   void text(std::string_view utf8) { text_cell(utf8); }
-  // A fixed-width field as stored: the same as text(field_text(stored)).
+  // A fixed-width field as stored: trailing spaces and zero bytes of the
+  // width removed, code page 437 turned into UTF-8.
   void stored_text(std::string_view stored);
   void integer(long value) {
     begin_cell(ColumnKind::Integer);
