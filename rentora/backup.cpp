@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/errors.h"
 #include "rentora/tool_error.h"
 
 namespace rentora::tool {
@@ -72,10 +73,10 @@ TempFile make_temp(const std::string& folder, const std::string& stem) {
   TempFile t;
   std::string tmpl = folder + "/." + stem + "-XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) throw ToolError(Kind::CannotWrite, with_reason(folder, errno));
+  if (fd < 0) throw system_failure(Kind::CannotWrite, folder, errno);
   t.path = tmpl;
   t.fd = Fd(fd);
-  if (::fchmod(fd, 0660) != 0) throw ToolError(Kind::CannotWrite, with_reason(t.path, errno));
+  if (::fchmod(fd, 0660) != 0) throw system_failure(Kind::CannotWrite, t.path, errno);
   return t;
 }
 
@@ -85,7 +86,7 @@ void write_all(int fd, const std::string& bytes, const std::string& path) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw ToolError(Kind::CannotWrite, with_reason(path, errno));
+      throw system_failure(Kind::CannotWrite, path, errno);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -93,7 +94,7 @@ void write_all(int fd, const std::string& bytes, const std::string& path) {
 
 void sync_file(int fd, const std::string& path) {
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    throw ToolError(Kind::CannotWrite, with_reason(path, errno));
+    throw system_failure(Kind::CannotWrite, path, errno);
   }
 }
 
@@ -109,7 +110,7 @@ void ensure_folder(const std::string& folder) {
     if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
     throw ToolError(Kind::CannotWrite, folder + ": not a folder");
   }
-  throw ToolError(Kind::CannotWrite, with_reason(folder, errno));
+  throw system_failure(Kind::CannotWrite, folder, errno);
 }
 
 struct WriteArchive {
@@ -128,7 +129,8 @@ struct Entry {
 void write_archive(int fd, const OfficeFiles& office, const std::string& path) {
   WriteArchive w;
   auto failed = [&] {
-    return ToolError(Kind::CannotWrite, path + ": " + archive_error_string(w.a));
+    return ToolError(Kind::CannotWrite, path + ": " + archive_error_string(w.a),
+                     archive_errno(w.a));
   };
   if (archive_write_add_filter_gzip(w.a) != ARCHIVE_OK ||
       archive_write_set_format_pax_restricted(w.a) != ARCHIVE_OK ||
@@ -183,7 +185,7 @@ std::string place_archive(const std::string& temp, const std::string& folder,
       if (::lstat(path.c_str(), &st) == 0) continue;
       if (::rename(temp.c_str(), path.c_str()) == 0) return path;
     }
-    throw ToolError(Kind::CannotWrite, with_reason(path, errno));
+    throw system_failure(Kind::CannotWrite, path, errno);
   }
   throw ToolError(Kind::CannotWrite, folder + ": too many backups made in one second");
 }
@@ -234,7 +236,7 @@ std::map<std::string, std::string> read_backup(const std::string& archive_path) 
   archive_read_support_format_tar(r.a);
   if (archive_read_open_filename(r.a, archive_path.c_str(), 1 << 16) != ARCHIVE_OK) {
     const int e = archive_errno(r.a);
-    if (e == ENOENT || e == EACCES) throw ToolError(Kind::CannotRead, with_reason(archive_path, e));
+    if (e == ENOENT || e == EACCES) throw system_failure(Kind::CannotRead, archive_path, e);
     throw bad(std::string("not a backup archive: ") + archive_error_string(r.a));
   }
   std::map<std::string, std::string> files;
@@ -292,7 +294,7 @@ std::string restore_office(const std::string& archive, const std::string& dir,
     const std::string name = file_spec(c).name;
     TempFile t = make_temp(folder, name);
     if (::flock(t.fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      throw ToolError(Kind::CannotWrite, with_reason(t.path, errno));
+      throw system_failure(Kind::CannotWrite, t.path, errno);
     }
     write_all(t.fd.get(), files.at(name), t.path);
     sync_file(t.fd.get(), t.path);
@@ -300,8 +302,9 @@ std::string restore_office(const std::string& archive, const std::string& dir,
   }
   for (auto& [temp, target] : written) {
     if (::rename(temp.path.c_str(), target.c_str()) != 0) {
+      const int e = errno;
       throw ToolError(Kind::CannotWrite,
-                      with_reason(target, errno) + "; the files as they were are in " + saved);
+                      with_reason(target, e) + "; the files as they were are in " + saved, e);
     }
     temp.kept = true;
   }
@@ -312,6 +315,12 @@ std::string restore_office(const std::string& archive, const std::string& dir,
 }  // namespace rentora::tool
 
 namespace rentora {
+
+int backup_error_code(const tool::ToolError& e) {
+  if (e.kind() == tool::ToolError::Kind::InUse) return error::kPermissionDenied;
+  if (e.system_errno() != 0) return disk_error_code(e.system_errno());
+  return error::kPathFileAccess;
+}
 
 std::string backup_office(const std::string& dir, const std::string& to_folder,
                           const std::vector<std::string>& held_by_caller) {

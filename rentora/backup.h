@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rentora/office_files.h"
+#include "rentora/tool_error.h"
 
 namespace rentora {
 
@@ -24,6 +25,12 @@ inline constexpr const char* kBackupFolder = "BACKUP";
 // or the archive cannot be written or read back the same.
 std::string backup_office(const std::string& dir, const std::string& to_folder = "",
                           const std::vector<std::string>& held_by_caller = {});
+
+// The system's error code (common/errors.h) of a failed backup, for the
+// error trap: 70 (permission denied, "FILE IS IN USE") for a file held by
+// another program, the code of the disk error behind it (61 for a full
+// disk), else 75 (path/file access error).
+int backup_error_code(const tool::ToolError& e);
 
 }  // namespace rentora
 

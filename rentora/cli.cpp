@@ -230,7 +230,7 @@ int command_export(const Parsed& p, std::ostream& out, std::ostream& err, Clock&
     skipped = write_export(office, q, clock.today().year, out, err);
   } else {
     std::ofstream file(output, std::ios::binary | std::ios::trunc);
-    if (!file) throw ToolError(Kind::CannotWrite, with_reason(output, errno));
+    if (!file) throw system_failure(Kind::CannotWrite, output, errno);
     try {
       skipped = write_export(office, q, clock.today().year, file, err);
       file.close();

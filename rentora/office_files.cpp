@@ -55,7 +55,7 @@ OfficeLocks::OfficeLocks(std::string dir, LockMode mode,
   fds_.fill(-1);
   struct stat st {};
   if (::stat(dir_.c_str(), &st) != 0) {
-    throw ToolError(ToolError::Kind::CannotRead, with_reason(dir_, errno));
+    throw system_failure(ToolError::Kind::CannotRead, dir_, errno);
   }
   if (!S_ISDIR(st.st_mode)) {
     throw ToolError(ToolError::Kind::CannotRead, dir_ + ": not a directory");
@@ -71,7 +71,7 @@ OfficeLocks::OfficeLocks(std::string dir, LockMode mode,
       if (errno == ENOENT) continue;  // a program would create it empty
       const int e = errno;
       release();
-      throw ToolError(ToolError::Kind::CannotRead, with_reason(p, e));
+      throw system_failure(ToolError::Kind::CannotRead, p, e);
     }
     fds_[static_cast<std::size_t>(c) - 1] = fd;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -94,7 +94,7 @@ OfficeLocks::OfficeLocks(std::string dir, LockMode mode,
                         p + " is in use by another program (FILE IS IN USE); try again when it "
                             "is back at its main menu");
       }
-      throw ToolError(ToolError::Kind::CannotRead, with_reason(p, e));
+      throw system_failure(ToolError::Kind::CannotRead, p, e);
     }
   }
 }
@@ -122,7 +122,7 @@ OfficeFiles OfficeLocks::read() const {
     office.set_present(c, true);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-      throw ToolError(ToolError::Kind::CannotRead, with_reason(path(c), errno));
+      throw system_failure(ToolError::Kind::CannotRead, path(c), errno);
     }
     std::string& b = office.bytes(c);
     b.resize(static_cast<std::size_t>(st.st_size));
@@ -131,7 +131,7 @@ OfficeFiles OfficeLocks::read() const {
       const ssize_t n = ::pread(fd, b.data() + done, b.size() - done, static_cast<off_t>(done));
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw ToolError(ToolError::Kind::CannotRead, with_reason(path(c), errno));
+        throw system_failure(ToolError::Kind::CannotRead, path(c), errno);
       }
       if (n == 0) break;
       done += static_cast<std::size_t>(n);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/errors.h"
 #include "rentora/cli.h"
 #include "rentora/programs_office.h"
 #include "rentora/tool_error.h"
@@ -142,6 +143,28 @@ TEST(BackupAndRestore, NothingIsCopiedNorPutBackWhileAProgramHoldsAFile) {
   const std::string own = backup_office(o.dir.path(), "", {"RNNAMEFL.DAT"});
   EXPECT_EQ(tool::read_backup(own).at("RNNAMEFL.DAT"), before.at("RNNAMEFL.DAT"));
   o.s.files.close_all();
+}
+
+// What the year-end closing raises through its error trap when its backup fails.
+TEST(BackupAndRestore, AFailedBackupGivesTheErrorCodeOfItsCause) {
+  TestOffice o(5);
+  auto code_of = [&](const std::string& to, const std::vector<std::string>& held) {
+    try {
+      backup_office(o.dir.path(), to, held);
+    } catch (const tool::ToolError& e) {
+      return backup_error_code(e);
+    }
+    return 0;
+  };
+  o.s.files.open(Channel::Messages);  // held by another copy of the program
+  EXPECT_EQ(code_of("", {}), error::kPermissionDenied);
+  o.s.files.close_all();
+  std::ofstream(o.dir.file("NOT-A-FOLDER")) << "x";
+  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER"), {}), error::kPathFileAccess);
+  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER") + "/BACKUP", {}), disk_error_code(ENOTDIR));
+  EXPECT_EQ(backup_error_code(tool::ToolError(tool::ToolError::Kind::CannotWrite, "full", ENOSPC)),
+            error::kDiskFull);
+  EXPECT_EQ(code_of("", {}), 0);
 }
 
 // ---- Hostile archives ----------------------------------------------------------
