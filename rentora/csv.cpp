@@ -56,7 +56,7 @@ std::uint8_t needs_of(std::string_view s) {
 }  // namespace
 
 TableWriter::TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns)
-    : out_(out), format_(format), columns_(std::move(columns)), buffer_(kFlushAt + 4096, '\0') {
+    : out_(&out), format_(format), columns_(std::move(columns)), buffer_(kFlushAt + 4096, '\0') {
   if (format_ != OutputFormat::Csv) return;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (i > 0) put(',');
@@ -87,12 +87,25 @@ void TableWriter::json_key() {
   put("\":");
 }
 
+TableWriter::TableWriter(OutputFormat format, std::vector<Column> columns)
+    : out_(nullptr), format_(format), columns_(std::move(columns)), buffer_(kFlushAt, '\0') {}
+
 void TableWriter::flush() {
-  if (used_ == 0) return;
-  out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+  if (used_ == 0 || out_ == nullptr) return;
+  out_->write(buffer_.data(), static_cast<std::streamsize>(used_));
   used_ = 0;
-  out_.flush();
-  if (!out_) throw ToolError(ToolError::Kind::CannotWrite, "the output could not be written");
+  out_->flush();
+  if (!*out_) throw ToolError(ToolError::Kind::CannotWrite, "the output could not be written");
+}
+
+void TableWriter::pass_on(const std::string& rows) {
+  flush();
+  if (out_ == nullptr) {
+    put(rows);
+    return;
+  }
+  out_->write(rows.data(), static_cast<std::streamsize>(rows.size()));
+  if (!*out_) throw ToolError(ToolError::Kind::CannotWrite, "the output could not be written");
 }
 
 void TableWriter::text_cell(std::string_view s) {
@@ -186,7 +199,7 @@ void TableWriter::end_row() {
   if (cell_ != columns_.size()) misuse();
   put(format_ == OutputFormat::Csv ? std::string_view("\r\n") : std::string_view("}\n"));
   cell_ = 0;
-  if (used_ >= kFlushAt) flush();
+  if (used_ >= kFlushAt && out_ != nullptr) flush();
 }
 
 }  // namespace rentora::tool

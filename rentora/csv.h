@@ -51,6 +51,9 @@ inline char* write_amount(char* out, float value) {
 class TableWriter {
  public:
   TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns);
+  // A writer of rows kept in memory, without the header, for a part of an
+  // export made apart and passed on (pass_on) in its place.
+  TableWriter(OutputFormat format, std::vector<Column> columns);
   ~TableWriter();
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;
@@ -88,6 +91,15 @@ class TableWriter {
   // Sends what is buffered; a failed write of the stream raises ToolError.
   void flush();
 
+  // The rows of a writer kept in memory, taken out of it.
+  std::string take_rows() {
+    buffer_.resize(used_);
+    used_ = 0;
+    return std::move(buffer_);
+  }
+  // Rows made by another writer of the same columns, sent after these.
+  void pass_on(const std::string& rows);
+
  private:
   void begin_cell(ColumnKind kind) {
     if (cell_ >= columns_.size() || kind != columns_[cell_].kind) misuse();
@@ -117,7 +129,7 @@ class TableWriter {
     ++used_;
   }
 
-  std::ostream& out_;
+  std::ostream* out_;  // null: the rows stay in memory
   OutputFormat format_;
   std::vector<Column> columns_;
   std::size_t cell_ = 0;

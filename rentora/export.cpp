@@ -1,9 +1,13 @@
 #include "rentora/export.h"
 
+#include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <ostream>
 #include <set>
+#include <span>
+#include <thread>
 #include <vector>
 
 #include "common/layouts.h"
@@ -285,48 +289,37 @@ int export_tenants(const OfficeFiles& o, const ExportRequest& q, int today_year,
   return damage.skipped;
 }
 
-int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year, std::ostream& out,
-                   std::ostream& err) {
-  Damage damage(o);
-  const auto descriptions = o.code_descriptions();
-  const StatementDateRange range(q.from, q.to, today_year);
-  DayCache days(today_year);
-  const Channel lines = q.inactive ? Channel::InactiveLedger : Channel::Ledger;
-  std::vector<Column> columns = {{"line", Kind::Integer},   {"date", Kind::Text},
-                                 {"date_text", Kind::Text}, {"description", Kind::Text},
-                                 {"code", Kind::Integer},   {"amount", Kind::Amount},
-                                 {"remark", Kind::Text},    {"balance", Kind::Amount}};
-  columns = q.inactive
-                ? with_key({{"record", Kind::Integer}, {"old_property", Kind::Text}}, columns)
-                : with_key({{"property", Kind::Integer}}, columns);
-  TableWriter w(out, q.format, columns);
-  const auto visits = q.inactive ? inactive_visits(o, damage, err) : active_visits(o, damage, err);
-  bool any = false;
+// What every part of a ledger export shares.
+struct LedgerExport {
+  const OfficeFiles& o;
+  const ExportRequest& q;
+  std::array<std::string, 19> descriptions;
+  StatementDateRange range;
+  int today_year;
+};
+
+void write_ledger_rows(TableWriter& w, const LedgerExport& x, std::span<const Visit> visits) {
+  const Channel names = x.q.inactive ? Channel::InactiveName : Channel::Name;
+  const Channel lines = x.q.inactive ? Channel::InactiveLedger : Channel::Ledger;
+  DayCache days(x.today_year);
   for (const Visit& v : visits) {
-    const RecordView t = o.record(q.inactive ? Channel::InactiveName : Channel::Name, v.record);
-    if (q.property) {
-      const std::optional<int> number =
-          q.inactive ? old_property_number(t) : std::optional<int>(static_cast<int>(v.record));
-      if (number != q.property) continue;
-    }
-    any = true;
-    const std::string old = q.inactive ? old_property_text(t) : std::string();
+    const std::string old = x.q.inactive ? old_property_text(x.o.record(names, v.record)) : "";
     // Every line counts towards the running balance, also those the dates
     // leave out, as on the statements.
     float balance = 0;
     for (long rec = v.first_line; rec <= v.last_line; ++rec) {
-      const RecordView l = o.record(lines, rec);
+      const RecordView l = x.o.record(lines, rec);
       const float amount = l.number(ledger::Amount);
       balance += amount;
       const std::string_view date = l.text(ledger::TransactionDate);
-      if (!range.shows(date)) continue;
+      if (!x.range.shows(date)) continue;
       w.integer(v.record);
-      if (q.inactive) w.text(old);
+      if (x.q.inactive) w.text(old);
       w.integer(rec - v.first_line + 1);
       date_cells(w, date, days);
       const std::string_view description = l.text(ledger::Description);
       w.stored_text(description);
-      if (const int code = ledger_code_of(amount, description, descriptions)) {
+      if (const int code = ledger_code_of(amount, description, x.descriptions)) {
         w.integer(code);
       } else {
         w.empty();
@@ -337,11 +330,62 @@ int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year,
       w.end_row();
     }
   }
-  w.flush();
-  if (q.property && !any) {
-    err << "rentora export: " << (q.inactive ? "no inactive record of old property " : "property ")
-        << *q.property << (q.inactive ? "\n" : " is not a set-up property\n");
+}
+
+int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year, std::ostream& out,
+                   std::ostream& err) {
+  Damage damage(o);
+  const LedgerExport x{o, q, o.code_descriptions(), StatementDateRange(q.from, q.to, today_year),
+                       today_year};
+  std::vector<Column> columns = {{"line", Kind::Integer},   {"date", Kind::Text},
+                                 {"date_text", Kind::Text}, {"description", Kind::Text},
+                                 {"code", Kind::Integer},   {"amount", Kind::Amount},
+                                 {"remark", Kind::Text},    {"balance", Kind::Amount}};
+  columns = q.inactive
+                ? with_key({{"record", Kind::Integer}, {"old_property", Kind::Text}}, columns)
+                : with_key({{"property", Kind::Integer}}, columns);
+  TableWriter w(out, q.format, columns);
+  std::vector<Visit> visits =
+      q.inactive ? inactive_visits(o, damage, err) : active_visits(o, damage, err);
+  if (q.property) {
+    std::erase_if(visits, [&](const Visit& v) {
+      const std::optional<int> number =
+          q.inactive ? old_property_number(o.record(Channel::InactiveName, v.record))
+                     : std::optional<int>(static_cast<int>(v.record));
+      return number != q.property;
+    });
+    if (visits.empty()) {
+      err << "rentora export: "
+          << (q.inactive ? "no inactive record of old property " : "property ") << *q.property
+          << (q.inactive ? "\n" : " is not a set-up property\n");
+    }
   }
+
+  // A large office is written in parts of a few hundred properties, made
+  // side by side on the machine's processors and passed on in their order.
+  constexpr std::size_t kPart = 256;
+  const std::size_t workers =
+      q.workers != 0 ? q.workers
+                     : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  if (workers == 1 || visits.size() <= kPart) {
+    write_ledger_rows(w, x, visits);
+  } else {
+    for (std::size_t start = 0; start < visits.size(); start += kPart * workers) {
+      std::vector<std::future<std::string>> parts;
+      for (std::size_t begin = start; begin < std::min(visits.size(), start + kPart * workers);
+           begin += kPart) {
+        const std::span<const Visit> part(visits.data() + begin,
+                                          std::min(kPart, visits.size() - begin));
+        parts.push_back(std::async(std::launch::async, [&x, &q, &columns, part] {
+          TableWriter rows(q.format, columns);
+          write_ledger_rows(rows, x, part);
+          return rows.take_rows();
+        }));
+      }
+      for (auto& part : parts) w.pass_on(part.get());
+    }
+  }
+  w.flush();
   return damage.skipped;
 }
 

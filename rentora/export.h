@@ -22,6 +22,8 @@ struct ExportRequest {
   std::string to;
   std::optional<int> property;  // ledgers: one property (inactive: its old number)
   OutputFormat format = OutputFormat::Csv;
+  // Processors a large ledger export is made on; 0: the machine's, up to 4.
+  unsigned workers = 0;
 };
 
 // Checks the dates of a request and turns ledger dates into the stored form

@@ -297,6 +297,35 @@ TEST_F(ExportOfTheProgramsOffice, DamagedRecordsAreNamedAndLeftOut) {
   }
 }
 
+TEST(LargeLedgerExport, PartsMadeSideBySideComeOutInTheirOrder) {
+  TestOffice o(700);
+  o.build.hold_open(true);
+  for (int p = 1; p <= 700; ++p) {
+    o.build.property(p, testing::tenant_named("TENANT " + std::to_string(p)),
+                     {testing::starting_balance(static_cast<float>(p)),
+                      {-10.0f * static_cast<float>(p % 7), "RENT CHARGED", "12-01-26", "R"}});
+  }
+  o.build.hold_open(false);
+  const tool::OfficeFiles office = tool::read_office(o.dir.path());
+  auto exported = [&](unsigned workers) {
+    tool::ExportRequest q;
+    q.kind = tool::ExportKind::Ledgers;
+    q.workers = workers;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(tool::write_export(office, q, 2026, out, err), 0);
+    return out.str();
+  };
+  const std::string alone = exported(1);
+  EXPECT_EQ(exported(3), alone);
+  const auto rows = records_of(alone);
+  ASSERT_EQ(rows.size(), 1400u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r].at("property"), std::to_string(r / 2 + 1)) << r;
+    EXPECT_EQ(rows[r].at("line"), std::to_string(r % 2 + 1)) << r;
+  }
+}
+
 // ---- The summary against the printed account summary ------------------------------
 
 struct SummaryRange {
