@@ -8,11 +8,13 @@ CMAKE_FLAGS ?=
 # ---- Set-up ----------------------------------------------------------------
 # The Debian packages of the set-up, one a line: the package, then after "/"
 # what needs it (build: the programs and `make run`; test: `make test`;
-# bench: `make bench`), then why. The programs build with a compiler, CMake
-# and make alone.
+# bench: `make bench`), then why. The programs build with a compiler, CMake,
+# make and libarchive.
 DEB_PACKAGES += cmake/build            # configures the build
 DEB_PACKAGES += g++/build              # the C++20 compiler, with the sanitizer libraries
 DEB_PACKAGES += make/build             # runs this file
+DEB_PACKAGES += pkg-config/build       # finds libarchive
+DEB_PACKAGES += libarchive-dev/build   # the backup archives of the rentora command and the closing
 DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
 
@@ -104,7 +106,7 @@ bench: setup-bench build
 	$(BUILD)/rentora_bench
 
 format:
-	find common rentormn catsetup tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find common rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -2,6 +2,8 @@
 // The ledger codes: 1-9 are income codes (the amount is stored as typed),
 // 10-18 expense codes (stored negated; 10 is the rent charge). The code table
 // and the code entry serve transaction entry and both postings.
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "rentormn/state/ledger_state.h"
@@ -16,6 +18,14 @@ inline constexpr int kRentChargeCode = 10;
 bool is_ledger_code(float code);
 // True for the expense codes 10-18.
 bool is_expense_code(float code);
+
+// The code a stored ledger line belongs to by its description (the line
+// stores the text, not the number): a positive amount among the income codes
+// 1-9, any other amount among the expense codes 10-18, the first code whose
+// description equals all 20 characters of the line's. 0 when none matches
+// (the starting balance, a description changed since).
+int ledger_code_of(float amount, std::string_view description,
+                   const std::array<std::string, 19>& code_descriptions);
 
 // Prints the table of the 18 descriptions in two columns from the cursor row:
 // the "  INCOME  " and "  EXPENSES  " titles, an empty row, nine rows.

@@ -9,10 +9,11 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
+#include "rentormn/ledger/ledger_codes.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/range_entry.h"
 #include "rentormn/subfilesu/report_date.h"
@@ -175,14 +176,9 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
     const Record& line = s.ledger_line();
     const std::string month_day = text::left(line.text(ledger::TransactionDate), 5);
     if (text::less(month_day, run.start_date) || text::less(run.end_date, month_day)) continue;
-    const bool income = line.number(ledger::Amount) > 0;
-    const std::string description = line.text(ledger::Description);
-    for (int k = income ? 1 : 10; k <= (income ? 9 : kCodes); ++k) {
-      if (descriptions[static_cast<std::size_t>(k)] == description) {
-        lists[static_cast<std::size_t>(k)].push_back(record);
-        break;
-      }
-    }
+    const int k =
+        ledger_code_of(line.number(ledger::Amount), line.text(ledger::Description), descriptions);
+    if (k != 0) lists[static_cast<std::size_t>(k)].push_back(record);
   }
 }
 

@@ -36,6 +36,20 @@ std::optional<long> calendar_day(std::string_view date, int today_year) {
   return static_cast<long>(year) * 10000L + month * 100L + day;
 }
 
+std::optional<long> real_calendar_day(std::string_view date, int today_year) {
+  const auto number = calendar_day(date, today_year);
+  if (!number) return number;
+  const int year = static_cast<int>(*number / 10000);
+  const int month = static_cast<int>(*number / 100 % 100);
+  const int day = static_cast<int>(*number % 100);
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return std::nullopt;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  if (day > last) return std::nullopt;
+  return number;
+}
+
 int compare_dates(std::string_view a, std::string_view b, int today_year) {
   const auto da = calendar_day(a, today_year);
   const auto db = calendar_day(b, today_year);

@@ -21,6 +21,11 @@ int windowed_year(int two_digit_year, int today_year);
 // nothing for "00-00-00" and for a text that is not "NN-NN-NN" in digits.
 std::optional<long> calendar_day(std::string_view date, int today_year);
 
+// calendar_day, but only for a day its month has (leap years counted): the
+// dates that can be written as calendar dates elsewhere (ISO 8601 in the
+// exports, say).
+std::optional<long> real_calendar_day(std::string_view date, int today_year);
+
 // Orders two date texts: negative, zero or positive. Dates by their numbers;
 // non-dates before every date and among themselves by their text.
 int compare_dates(std::string_view a, std::string_view b, int today_year);

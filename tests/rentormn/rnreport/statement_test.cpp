@@ -204,6 +204,22 @@ TEST(StatementDates, DatesOrderByTheirNumbersWhetherOrNotTheDayExists) {
   EXPECT_FALSE(calendar_day("00-00-00", 2026));
 }
 
+// Only days their month has are calendar dates to be written elsewhere.
+TEST(StatementDates, RealCalendarDaysAreTheDaysTheMonthHas) {
+  struct Case {
+    const char* date;
+    long day;  // 0: not a calendar date
+  };
+  const Case cases[] = {{"02-28-26", 20260228L}, {"02-29-28", 20280229L}, {"02-29-00", 20000229L},
+                        {"02-29-26", 0},         {"02-30-26", 0},         {"04-31-26", 0},
+                        {"12-31-99", 19991231L}, {"13-01-26", 0},         {"00-10-26", 0},
+                        {"01-00-26", 0},         {"00-00-00", 0},         {"JAN 1 26", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    EXPECT_EQ(real_calendar_day(c.date, 2026).value_or(0), c.day);
+  }
+}
+
 TEST(StatementDates, RangeSelectsTheLinesAndTheBalanceLine) {
   struct Case {
     const char* start;

@@ -1,0 +1,295 @@
+#include "rentora/check.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <ostream>
+
+#include "common/layouts.h"
+#include "common/tenant_markers.h"
+#include "common/text.h"
+#include "rentora/csv.h"
+#include "rentora/tool_error.h"
+#include "rentormn/ledger/ledger_append.h"
+
+namespace rentora::tool {
+namespace {
+
+std::string number_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+std::string name_of(Channel c) {
+  return file_spec(c).name;
+}
+
+class Checker {
+ public:
+  explicit Checker(const OfficeFiles& office) : o_(office) {}
+
+  std::vector<Finding> run() {
+    file_sizes();
+    capacity_value();
+    tenant_records();
+    capacity_bound();
+    inactive_records();
+    message_pools(Channel::Messages, "property");
+    message_pools(Channel::InactiveMessages, "R#");
+    return std::move(found_);
+  }
+
+ private:
+  void add(Channel c, long record, const char* field, std::string text,
+           Finding::Spoils spoils = Finding::Spoils::Nothing, long owner = 0) {
+    found_.push_back(Finding{name_of(c), record, field, std::move(text), spoils, owner});
+  }
+
+  // The system rounds a record count down; the bytes over are never read.
+  void file_sizes() {
+    for (Channel c : kAllFiles) {
+      const std::size_t size = o_.bytes(c).size();
+      const std::size_t length = file_spec(c).record_length;
+      if (size % length == 0) continue;
+      add(c, 0, "",
+          "size " + std::to_string(size) + " bytes is not a whole number of " +
+              std::to_string(length) + "-byte records; the last " + std::to_string(size % length) +
+              " bytes are never read");
+    }
+  }
+
+  void capacity_value() {
+    if (o_.count(Channel::Company) >= 1 && o_.capacity() < 0) {
+      add(Channel::Company, 1, "PropertyCapacity",
+          std::to_string(o_.capacity()) + " is below 0; no property number is accepted");
+    }
+  }
+
+  // The active tenant records and their ledger blocks.
+  void tenant_records() {
+    const long count = o_.count(Channel::Name);
+    for (long r = 1; r <= count; ++r) {
+      const RecordView t = o_.record(Channel::Name, r);
+      const int number = t.integer(tenant::PropertyNumber);
+      if (number == 0) continue;  // never written: not a set-up property
+      if (number != r) {
+        add(Channel::Name, r, "PropertyNumber",
+            "holds " + std::to_string(number) + ", neither 0 nor the record number",
+            Finding::Spoils::Property, r);
+        continue;
+      }
+      const int property = static_cast<int>(r);
+      const bool free = tenant::is_unused_name(t.text(tenant::TenantName));
+      if (!free) highest_set_up_ = property;
+      const float last = t.number(tenant::LastLedgerRecord);
+      const int lines = ledger_line_count(property, last);
+      if (last != 0 && lines == 0) {
+        add(Channel::Name, r, "LastLedgerRecord",
+            number_text(last) + " is outside the property's block " +
+                std::to_string(first_ledger_record(property)) + "-" +
+                std::to_string(last_ledger_record(property)),
+            Finding::Spoils::Property, r);
+        continue;
+      }
+      if (!ledger_lines(property, lines)) continue;
+      if (!free) stored_balance(property, t, lines);
+    }
+  }
+
+  // The lines 1 to `lines` of the property: each inside the file and owned
+  // by the property. False when one of them is not.
+  bool ledger_lines(int property, int lines) {
+    if (lines == 0) return true;
+    const long first = first_ledger_record(property);
+    const long last = first + lines - 1;
+    if (last > o_.count(Channel::Ledger)) {
+      add(Channel::Name, property, "LastLedgerRecord",
+          std::to_string(last) + " is beyond the end of RNLDGRFL.DAT (" +
+              std::to_string(o_.count(Channel::Ledger)) + " records)",
+          Finding::Spoils::Property, property);
+      return false;
+    }
+    bool sound = true;
+    for (long rec = first; rec <= last; ++rec) {
+      const int owner = o_.record(Channel::Ledger, rec).integer(ledger::LedgerPropertyNumber);
+      if (owner == property) continue;
+      add(Channel::Ledger, rec, "LedgerPropertyNumber",
+          "holds " + std::to_string(owner) + ", but the line is line " +
+              std::to_string(rec - first + 1) + " of property " + std::to_string(property),
+          Finding::Spoils::Property, property);
+      sound = false;
+    }
+    return sound;
+  }
+
+  // CurrentBalance against the single-precision sum of the lines, as the
+  // ledger screen computes it; sums of many amounts differ in their last
+  // bits when added in another order, which is not damage.
+  void stored_balance(int property, const RecordView& t, int lines) {
+    const long first = first_ledger_record(property);
+    float sum = 0;
+    double magnitude = 0;
+    for (long rec = first; rec < first + lines; ++rec) {
+      const float a = o_.record(Channel::Ledger, rec).number(ledger::Amount);
+      sum += a;
+      magnitude += std::fabs(static_cast<double>(a));
+    }
+    const float stored = t.number(tenant::CurrentBalance);
+    const double tolerance = std::max(0.005, 4.0 * FLT_EPSILON * magnitude * std::max(1, lines));
+    if (std::fabs(static_cast<double>(stored) - static_cast<double>(sum)) <= tolerance) return;
+    add(Channel::Name, property, "CurrentBalance",
+        "stores " + amount_text(stored) + ", but the " + std::to_string(lines) +
+            " ledger lines sum to " + amount_text(sum));
+  }
+
+  void capacity_bound() {
+    if (highest_set_up_ == 0) return;
+    const bool has_record = o_.count(Channel::Company) >= 1;
+    const int capacity = has_record ? std::max(0, o_.capacity()) : 0;
+    if (capacity >= highest_set_up_) return;
+    add(Channel::Company, has_record ? 1 : 0, has_record ? "PropertyCapacity" : "",
+        (has_record ? "is " + std::to_string(o_.capacity())
+                    : std::string("holds no company record")) +
+            ", below property " + std::to_string(highest_set_up_) +
+            ", the highest set-up property, which the programs can then never reach");
+  }
+
+  struct Room {
+    long record;  // R#
+    long first;
+    long end;  // last record of its lines; first - 1 when it has none
+  };
+
+  // The inactive records: R# in PropertyNumber, the first ledger record in
+  // CurrentBalance and the last in LastLedgerRecord (0 when none), each
+  // tenant's lines apart from every other's.
+  void inactive_records() {
+    const long count = o_.count(Channel::InactiveName);
+    const long ledger_count = o_.count(Channel::InactiveLedger);
+    std::vector<Room> rooms;
+    for (long r = 1; r <= count; ++r) {
+      const RecordView t = o_.record(Channel::InactiveName, r);
+      const int number = t.integer(tenant::PropertyNumber);
+      if (number != r) {
+        add(Channel::InactiveName, r, "PropertyNumber",
+            "holds " + std::to_string(number) + ", not the record number (R#)",
+            Finding::Spoils::InactiveRecord, r);
+        continue;
+      }
+      const float first = t.number(tenant::CurrentBalance);
+      const float last = t.number(tenant::LastLedgerRecord);
+      if (!(first >= 1) || std::floor(first) != first ||
+          first > static_cast<float>(ledger_count + 1)) {
+        add(Channel::InactiveName, r, "CurrentBalance",
+            "first ledger record " + number_text(first) + " is not a record of RNLDGROF.DAT (" +
+                std::to_string(ledger_count) + " records)",
+            Finding::Spoils::InactiveRecord, r);
+        continue;
+      }
+      const long f = static_cast<long>(first);
+      if (last != 0 && (std::floor(last) != last || last < first - 1)) {
+        add(Channel::InactiveName, r, "LastLedgerRecord",
+            "last ledger record " + number_text(last) + " is before the first, " +
+                std::to_string(f),
+            Finding::Spoils::InactiveRecord, r);
+        continue;
+      }
+      if (last > static_cast<float>(ledger_count)) {
+        add(Channel::InactiveName, r, "LastLedgerRecord",
+            "last ledger record " + number_text(last) + " is beyond the end of RNLDGROF.DAT (" +
+                std::to_string(ledger_count) + " records)",
+            Finding::Spoils::InactiveRecord, r);
+        continue;
+      }
+      rooms.push_back(Room{r, f, last == 0 ? f - 1 : static_cast<long>(last)});
+    }
+    overlaps(rooms);
+  }
+
+  // Taken in the order of their first records, a tenant's lines must end
+  // before the next tenant's begin.
+  void overlaps(std::vector<Room> rooms) {
+    std::stable_sort(rooms.begin(), rooms.end(),
+                     [](const Room& a, const Room& b) { return a.first < b.first; });
+    const Room* reach = nullptr;  // the room reaching furthest so far
+    for (const Room& b : rooms) {
+      if (reach != nullptr && (reach->end >= b.first || reach->first == b.first)) {
+        add(Channel::InactiveName, reach->record, "LastLedgerRecord",
+            "lines " + std::to_string(reach->first) + "-" + std::to_string(reach->end) +
+                " run into the room of R# " + std::to_string(b.record) + ", whose lines start at " +
+                std::to_string(b.first),
+            Finding::Spoils::InactiveRecord, reach->record);
+        add(Channel::InactiveName, b.record, "CurrentBalance",
+            "first ledger record " + std::to_string(b.first) + " lies in the room of R# " +
+                std::to_string(reach->record),
+            Finding::Spoils::InactiveRecord, b.record);
+      }
+      if (reach == nullptr || b.end > reach->end) reach = &b;
+    }
+  }
+
+  // A property (or R#) has at most one message record: the programs find
+  // the first and never show a second one. Free records (both messages
+  // beginning with "EMP") hold nothing.
+  void message_pools(Channel c, const char* owner_name) {
+    std::map<int, long> first_of;
+    const long count = o_.count(c);
+    for (long r = 1; r <= count; ++r) {
+      const RecordView m = o_.record(c, r);
+      const int owner = m.integer(message::MessagePropertyNumber);
+      if (owner == 0) continue;
+      if (text::starts_with(m.text(message::Message1), "EMP") &&
+          text::starts_with(m.text(message::Message2), "EMP")) {
+        continue;
+      }
+      const auto [at, fresh] = first_of.emplace(owner, r);
+      if (fresh) continue;
+      add(c, r, "MessagePropertyNumber",
+          std::string("a second message record for ") + owner_name + " " + std::to_string(owner) +
+              " (the first is record " + std::to_string(at->second) +
+              "); the programs never show it");
+    }
+  }
+
+  const OfficeFiles& o_;
+  std::vector<Finding> found_;
+  int highest_set_up_ = 0;
+};
+
+}  // namespace
+
+std::string finding_line(const Finding& f) {
+  std::string line = f.file;
+  if (f.record > 0) line += " record " + std::to_string(f.record);
+  if (!f.field.empty()) line += " " + f.field;
+  return line + ": " + f.text;
+}
+
+std::vector<Finding> check_office(const OfficeFiles& office) {
+  return Checker(office).run();
+}
+
+int run_check(const std::string& dir, std::ostream& out, std::ostream& err) {
+  OfficeFiles office;
+  try {
+    office = read_office(dir);
+  } catch (const ToolError& e) {
+    err << "rentora check: " << e.what() << "\n";
+    return 2;
+  }
+  const std::vector<Finding> found = check_office(office);
+  for (const Finding& f : found) out << finding_line(f) << "\n";
+  out.flush();
+  if (found.empty()) {
+    err << "rentora check: " << dir << ": no damage found\n";
+    return 0;
+  }
+  err << "rentora check: " << dir << ": " << found.size()
+      << (found.size() == 1 ? " finding\n" : " findings\n");
+  return 1;
+}
+
+}  // namespace rentora::tool

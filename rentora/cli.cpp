@@ -1,0 +1,305 @@
+#include "rentora/cli.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+
+#include "rentora/backup.h"
+#include "rentora/check.h"
+#include "rentora/export.h"
+#include "rentora/office_files.h"
+#include "rentora/tool_error.h"
+
+namespace rentora::tool {
+namespace {
+
+using Kind = ToolError::Kind;
+
+constexpr const char* kOverview =
+    "usage: rentora COMMAND [ARGUMENTS]\n"
+    "\n"
+    "The office's data files in a data directory (DIR, the current directory\n"
+    "when not given), beside RENTORMN and CATSETUP:\n"
+    "\n"
+    "  check    report damaged records, one line per finding\n"
+    "  backup   write a compressed archive of the eight data files\n"
+    "  restore  put an archive back, saving the current files first\n"
+    "  export   tenant records, ledger lines or the account summary as CSV or JSON Lines\n"
+    "\n"
+    "rentora COMMAND --help describes each. Exit status: 0 done, 1 damage found\n"
+    "(check) or damaged records left out (export), 2 nothing could be done.\n";
+
+constexpr const char* kCheckHelp =
+    "usage: rentora check [DIR]\n"
+    "\n"
+    "Reads the eight data files, never writing them, while no program holds them,\n"
+    "and prints one line per finding: the file, the record and the field, and what\n"
+    "is wrong. Exit status 0 when nothing is found, 1 when damage is found, 2 when\n"
+    "the files could not be read (missing directory, a file in use).\n";
+
+constexpr const char* kBackupHelp =
+    "usage: rentora backup [DIR] [--to FOLDER]\n"
+    "\n"
+    "Writes RENTORA-YYYYMMDD-HHMMSS.tar.gz, a gzip-compressed tar archive of the\n"
+    "eight data files, into FOLDER (DIR/BACKUP when not given; made when missing),\n"
+    "while no program holds the files, and reads it back to compare every byte\n"
+    "before it counts as made. Prints the archive's path.\n";
+
+constexpr const char* kRestoreHelp =
+    "usage: rentora restore ARCHIVE [DIR] [--save-to FOLDER]\n"
+    "\n"
+    "Puts the eight files of a backup archive back into DIR, only when no program\n"
+    "holds them. The current files are first saved as another backup in FOLDER\n"
+    "(DIR/BACKUP when not given). An archive holding anything but the eight plain\n"
+    "files (folders, links, other names, paths) is refused and nothing changes.\n";
+
+constexpr const char* kExportHelp =
+    "usage: rentora export tenants [DIR] [--inactive] [OUTPUT OPTIONS]\n"
+    "       rentora export ledgers [DIR] [--inactive] [--from DATE] [--to DATE]\n"
+    "                              [--property N] [OUTPUT OPTIONS]\n"
+    "       rentora export summary [DIR] --from MM-DD --to MM-DD [OUTPUT OPTIONS]\n"
+    "\n"
+    "tenants  one row per set-up property (with --inactive: per inactive record)\n"
+    "ledgers  one row per ledger line, with its ledger code and running balance;\n"
+    "         DATE is YYYY-MM-DD or MM-DD-YY; --property N keeps one property\n"
+    "         (with --inactive: the tenants who moved out of property N)\n"
+    "summary  the account summary's totals by ledger code, per property and for\n"
+    "         the office; the dates are month and day, as the report asks them\n"
+    "\n"
+    "Output options:\n"
+    "  --format csv|json   CSV (the default) or JSON Lines\n"
+    "  --output FILE       write to FILE instead of standard output\n"
+    "\n"
+    "Text is UTF-8, dates YYYY-MM-DD (a stored date that is no calendar date is\n"
+    "kept in the _text column beside it), amounts with two decimals. Damaged\n"
+    "records are named on standard error and left out (exit status 1).\n";
+
+struct Parsed {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+};
+
+// Options of a command: those that take a value and plain flags.
+Parsed parse(const std::vector<std::string>& args, const std::set<std::string>& with_value,
+             const std::set<std::string>& plain) {
+  Parsed p;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      p.positional.insert(p.positional.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    }
+    if (a.size() > 1 && a[0] == '-') {
+      std::string name = a;
+      std::optional<std::string> value;
+      if (const auto eq = a.find('='); eq != std::string::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+      }
+      if (name == "-h") name = "--help";
+      if (with_value.count(name)) {
+        if (!value) {
+          if (i + 1 >= args.size()) throw ToolError(Kind::Usage, name + " needs a value");
+          value = args[++i];
+        }
+        p.values[name] = *value;
+      } else if (plain.count(name) && !value) {
+        p.flags.insert(name);
+      } else {
+        throw ToolError(Kind::Usage, "unknown option " + a);
+      }
+      continue;
+    }
+    p.positional.push_back(a);
+  }
+  return p;
+}
+
+std::string value_or(const Parsed& p, const std::string& name, const std::string& fallback = "") {
+  const auto it = p.values.find(name);
+  return it == p.values.end() ? fallback : it->second;
+}
+
+void at_most(const Parsed& p, std::size_t n) {
+  if (p.positional.size() > n) {
+    throw ToolError(Kind::Usage, "unexpected argument " + p.positional[n]);
+  }
+}
+
+int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
+  at_most(p, 1);
+  return run_check(p.positional.empty() ? "." : p.positional[0], out, err);
+}
+
+int command_backup(const Parsed& p, std::ostream& out, std::ostream& err) {
+  at_most(p, 1);
+  const std::string dir = p.positional.empty() ? "." : p.positional[0];
+  const std::string archive = backup_office(dir, value_or(p, "--to"));
+  out << archive << "\n";
+  err << "rentora backup: " << dir << " backed up to " << archive << "\n";
+  return 0;
+}
+
+int command_restore(const Parsed& p, std::ostream& out, std::ostream& err) {
+  at_most(p, 2);
+  if (p.positional.empty()) throw ToolError(Kind::Usage, "restore needs the ARCHIVE to put back");
+  const std::string& archive = p.positional[0];
+  const std::string dir = p.positional.size() > 1 ? p.positional[1] : ".";
+  const std::string saved = restore_office(archive, dir, value_or(p, "--save-to"));
+  out << saved << "\n";
+  err << "rentora restore: " << dir << " restored from " << archive
+      << "; the files it replaced are saved in " << saved << "\n";
+  return 0;
+}
+
+// True when `path` is one of the office's own data files.
+bool is_office_file(const std::string& path, const std::string& dir) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return false;
+  for (Channel c : kAllFiles) {
+    struct stat st {};
+    const std::string p = dir + "/" + file_spec(c).name;
+    if (::stat(p.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int command_export(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
+  at_most(p, 2);
+  if (p.positional.empty()) {
+    throw ToolError(Kind::Usage, "export needs what to export: tenants, ledgers or summary");
+  }
+  ExportRequest q;
+  const std::string& what = p.positional[0];
+  if (what == "tenants") {
+    q.kind = ExportKind::Tenants;
+  } else if (what == "ledgers") {
+    q.kind = ExportKind::Ledgers;
+  } else if (what == "summary") {
+    q.kind = ExportKind::Summary;
+  } else {
+    throw ToolError(Kind::Usage, "cannot export " + what + "; choose tenants, ledgers or summary");
+  }
+  const std::string dir = p.positional.size() > 1 ? p.positional[1] : ".";
+  q.inactive = p.flags.count("--inactive") != 0;
+  q.from = value_or(p, "--from");
+  q.to = value_or(p, "--to");
+  if (p.values.count("--property")) {
+    const std::string n = value_or(p, "--property");
+    std::size_t used = 0;
+    int number = 0;
+    try {
+      number = std::stoi(n, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != n.size() || n.empty() || number < 1) {
+      throw ToolError(Kind::Usage, "--property " + n + ": not a property number");
+    }
+    q.property = number;
+  }
+  if (q.kind == ExportKind::Summary && q.property) {
+    throw ToolError(Kind::Usage, "--property chooses ledger lines; the summary takes all");
+  }
+  const std::string format = value_or(p, "--format", "csv");
+  if (format == "csv") {
+    q.format = OutputFormat::Csv;
+  } else if (format == "json" || format == "jsonl") {
+    q.format = OutputFormat::JsonLines;
+  } else {
+    throw ToolError(Kind::Usage, "--format " + format + ": choose csv or json");
+  }
+  q = checked_request(q, clock.today().year);
+  const std::string output = value_or(p, "--output");
+  if (!output.empty() && is_office_file(output, dir)) {
+    throw ToolError(Kind::Usage, "--output " + output + " is one of the office's data files");
+  }
+
+  const OfficeFiles office = read_office(dir);
+  int skipped = 0;
+  if (output.empty()) {
+    skipped = write_export(office, q, clock.today().year, out, err);
+  } else {
+    std::ofstream file(output, std::ios::binary | std::ios::trunc);
+    if (!file) throw system_failure(Kind::CannotWrite, output, errno);
+    try {
+      skipped = write_export(office, q, clock.today().year, file, err);
+      file.close();
+      if (!file) throw ToolError(Kind::CannotWrite, output + ": could not be written");
+    } catch (...) {
+      std::remove(output.c_str());
+      throw;
+    }
+  }
+  return skipped > 0 ? 1 : 0;
+}
+
+struct Command {
+  const char* help;
+  std::set<std::string> with_value;
+  std::set<std::string> plain;
+};
+
+const std::map<std::string, Command>& commands() {
+  static const std::map<std::string, Command> kCommands = {
+      {"check", {kCheckHelp, {}, {"--help"}}},
+      {"backup", {kBackupHelp, {"--to"}, {"--help"}}},
+      {"restore", {kRestoreHelp, {"--save-to"}, {"--help"}}},
+      {"export",
+       {kExportHelp,
+        {"--from", "--to", "--property", "--format", "--output"},
+        {"--help", "--inactive"}}},
+  };
+  return kCommands;
+}
+
+}  // namespace
+
+int run_rentora(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                Clock& clock) {
+  if (args.empty()) {
+    err << kOverview;
+    return 2;
+  }
+  const std::string& name = args[0];
+  if (name == "--help" || name == "-h" || name == "help") {
+    if (args.size() > 1 && commands().count(args[1])) {
+      out << commands().at(args[1]).help;
+    } else {
+      out << kOverview;
+    }
+    return 0;
+  }
+  const auto it = commands().find(name);
+  if (it == commands().end()) {
+    err << "rentora: unknown command " << name << "\n\n" << kOverview;
+    return 2;
+  }
+  const Command& command = it->second;
+  try {
+    const Parsed p = parse(args, command.with_value, command.plain);
+    if (p.flags.count("--help")) {
+      out << command.help;
+      return 0;
+    }
+    if (name == "check") return command_check(p, out, err);
+    if (name == "backup") return command_backup(p, out, err);
+    if (name == "restore") return command_restore(p, out, err);
+    return command_export(p, out, err, clock);
+  } catch (const ToolError& e) {
+    err << "rentora " << name << ": " << e.what() << "\n";
+    if (e.kind() == Kind::Usage) err << "(rentora " << name << " --help shows how to call it)\n";
+    return 2;
+  }
+}
+
+}  // namespace rentora::tool

@@ -1,0 +1,109 @@
+#pragma once
+// The eight data files of an office read whole into memory while every one
+// of them is locked as the programs lock them, so that what is read is one
+// consistent office: no program is writing any of the files meanwhile.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/mbf.h"
+#include "common/record.h"
+#include "common/record_files.h"
+
+namespace rentora::tool {
+
+inline constexpr std::array<Channel, 8> kAllFiles = {
+    Channel::Name,     Channel::Ledger,           Channel::InactiveName, Channel::InactiveLedger,
+    Channel::Messages, Channel::InactiveMessages, Channel::Company,      Channel::Features};
+
+// True for one of the eight file names, exactly as the programs spell them.
+bool is_data_file_name(std::string_view name);
+
+// One record of a file held in memory, read with the field rules of the
+// record stores. Records beyond the end read as zeros.
+class RecordView {
+ public:
+  explicit RecordView(const std::uint8_t* bytes) : p_(bytes) {}
+  std::string_view text(Field f) const {
+    return {reinterpret_cast<const char*>(p_ + f.offset), f.width};
+  }
+  int integer(Field f) const {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(p_[f.offset] | (p_[f.offset + 1] << 8)));
+  }
+  float number(Field f) const { return mbf::decode(p_ + f.offset); }
+
+ private:
+  const std::uint8_t* p_;
+};
+
+class OfficeFiles {
+ public:
+  // The record lengths of the channels, as file_spec gives them.
+  static constexpr std::array<std::size_t, 8> kLengths = {320, 50, 320, 50, 123, 123, 451, 1400};
+
+  // The bytes of a file; empty when it is missing or empty.
+  const std::string& bytes(Channel c) const { return files_[index(c)]; }
+  std::string& bytes(Channel c) { return files_[index(c)]; }
+  bool present(Channel c) const { return present_[index(c)]; }
+  void set_present(Channel c, bool p) { present_[index(c)] = p; }
+
+  // Whole records in the file, as the record stores count them.
+  long count(Channel c) const { return static_cast<long>(bytes(c).size() / kLengths[index(c)]); }
+  // Record n (from 1) of the file.
+  RecordView record(Channel c, long n) const {
+    const std::size_t length = kLengths[index(c)];
+    const std::string& b = bytes(c);
+    if (n < 1 || static_cast<std::size_t>(n) > b.size() / length) return RecordView(zeros());
+    return RecordView(reinterpret_cast<const std::uint8_t*>(b.data()) +
+                      (static_cast<std::size_t>(n) - 1) * length);
+  }
+
+  // The capacity of CATSETUP.DAT's record 1 as stored (0 without one).
+  int capacity() const;
+  // LedgerCodeDescription 1-18 at their full 20 characters (index 0 unused).
+  std::array<std::string, 19> code_descriptions() const;
+
+ private:
+  static std::size_t index(Channel c) { return static_cast<std::size_t>(c) - 1; }
+  static const std::uint8_t* zeros();
+  std::array<std::string, 8> files_;
+  std::array<bool, 8> present_{};
+};
+
+enum class LockMode {
+  Shared,     // reading: no program may hold a file meanwhile
+  Exclusive,  // replacing the files: no program and no other reader
+};
+
+// The locks on the eight files of a directory, taken all at once and held
+// until destruction. A file held by a program raises ToolError::InUse and
+// nothing stays locked. Missing files are not created; they read as empty.
+// Files named in `held_by_caller` are already open and locked by the calling
+// process itself (RENTORMN during the year-end closing): they are read
+// without a lock of their own, which the caller's lock would refuse.
+class OfficeLocks {
+ public:
+  OfficeLocks(std::string dir, LockMode mode, const std::vector<std::string>& held_by_caller = {});
+  ~OfficeLocks();
+  OfficeLocks(const OfficeLocks&) = delete;
+  OfficeLocks& operator=(const OfficeLocks&) = delete;
+
+  // Every file's bytes as they stand.
+  OfficeFiles read() const;
+  const std::string& dir() const { return dir_; }
+  std::string path(Channel c) const;
+
+ private:
+  void release();
+  std::string dir_;
+  std::array<int, 8> fds_;
+};
+
+// Locks and reads the office in one step.
+OfficeFiles read_office(const std::string& dir);
+
+}  // namespace rentora::tool

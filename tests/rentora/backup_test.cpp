@@ -1,0 +1,307 @@
+#include "rentora/backup.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "rentora/cli.h"
+#include "rentora/programs_office.h"
+#include "rentora/tool_error.h"
+
+namespace rentora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestOffice;
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Ran rentora(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  FixedClock clock{Date{2026, 12, 23}};
+  const int status = tool::run_rentora(args, out, err, clock);
+  return Ran{status, out.str(), err.str()};
+}
+
+std::string first_line(const std::string& s) {
+  return s.substr(0, s.find('\n'));
+}
+
+// The eight files of an office by name; a missing file reads as the empty
+// file a program would create.
+std::map<std::string, std::string> office_files(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (Channel c : tool::kAllFiles) {
+    const std::string path = dir + "/" + file_spec(c).name;
+    files[file_spec(c).name] = testing::read_file(path);
+  }
+  return files;
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(BackupAndRestore, RestoreGivesBackEveryByteAndSavesWhatItReplaces) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const auto original = office_files(o.dir.path());
+
+  const Ran backup = rentora({"backup", o.dir.path()});
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  const std::string archive = first_line(backup.out);
+  EXPECT_TRUE(
+      std::regex_match(archive, std::regex(".*/BACKUP/RENTORA-[0-9]{8}-[0-9]{6}\\.tar\\.gz")))
+      << archive;
+  EXPECT_TRUE(tool::read_backup(archive) == original);
+
+  // The office is damaged: one file deleted, one cut short, one overwritten.
+  fs::remove(o.dir.file("RNNAMEFL.DAT"));
+  fs::resize_file(o.dir.file("RNLDGRFL.DAT"), 120);
+  std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::trunc) << "GARBAGE";
+  const auto damaged = office_files(o.dir.path());
+
+  const Ran restore = rentora({"restore", archive, o.dir.path()});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_TRUE(office_files(o.dir.path()) == original);
+  for (Channel c : tool::kAllFiles) {
+    struct stat st {};
+    ASSERT_EQ(::stat(o.dir.file(file_spec(c).name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u) << file_spec(c).name;
+  }
+  // Only the eight files and the backup folder: no temporary file is left.
+  std::vector<std::string> expected = {"BACKUP"};
+  for (Channel c : tool::kAllFiles) expected.push_back(file_spec(c).name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(o.dir.path()), expected);
+
+  // The files it replaced are in another backup, the deleted one as empty.
+  const auto saved = tool::read_backup(first_line(restore.out));
+  EXPECT_EQ(saved.at("RNNAMEFL.DAT"), "");
+  EXPECT_EQ(saved.at("RNLDGRFL.DAT"), damaged.at("RNLDGRFL.DAT"));
+  EXPECT_EQ(saved.at("CATSETUP.DAT"), "GARBAGE");
+  EXPECT_EQ(names_in(o.dir.file("BACKUP")).size(), 2u);
+}
+
+TEST(BackupAndRestore, BackupsOfOneSecondGetTheirOwnNamesInTheFolderGiven) {
+  TestOffice o(5);
+  const std::string folder = o.dir.file("ELSEWHERE");
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 23;
+  when.tm_hour = 10;
+  when.tm_min = 30;
+  when.tm_sec = 15;
+  EXPECT_EQ(tool::archive_name(when), "RENTORA-20261223-103015.tar.gz");
+  const auto office = tool::read_office(o.dir.path());
+  EXPECT_EQ(tool::write_backup(office, folder, when), folder + "/RENTORA-20261223-103015.tar.gz");
+  EXPECT_EQ(tool::write_backup(office, folder, when), folder + "/RENTORA-20261223-103015-2.tar.gz");
+  const Ran to = rentora({"backup", o.dir.path(), "--to", folder});
+  EXPECT_EQ(to.status, 0);
+  EXPECT_EQ(fs::path(first_line(to.out)).parent_path(), fs::path(folder));
+  EXPECT_EQ(names_in(folder).size(), 3u);
+}
+
+TEST(BackupAndRestore, NothingIsCopiedNorPutBackWhileAProgramHoldsAFile) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const Ran first = rentora({"backup", o.dir.path()});
+  ASSERT_EQ(first.status, 0);
+  const auto before = office_files(o.dir.path());
+
+  o.s.files.open(Channel::Name);  // a program in its ledgers
+  const Ran backup = rentora({"backup", o.dir.path()});
+  EXPECT_EQ(backup.status, 2);
+  EXPECT_NE(backup.err.find("RNNAMEFL.DAT is in use"), std::string::npos) << backup.err;
+  const Ran restore = rentora({"restore", first_line(first.out), o.dir.path()});
+  EXPECT_EQ(restore.status, 2);
+  EXPECT_NE(restore.err.find("RNNAMEFL.DAT is in use"), std::string::npos) << restore.err;
+  EXPECT_TRUE(office_files(o.dir.path()) == before);
+  EXPECT_EQ(names_in(o.dir.file("BACKUP")).size(), 1u);
+
+  // The program itself (the year-end closing) backs up the files it holds.
+  const std::string own = backup_office(o.dir.path(), "", {"RNNAMEFL.DAT"});
+  EXPECT_EQ(tool::read_backup(own).at("RNNAMEFL.DAT"), before.at("RNNAMEFL.DAT"));
+  o.s.files.close_all();
+}
+
+// What the year-end closing raises through its error trap when its backup fails.
+TEST(BackupAndRestore, AFailedBackupGivesTheErrorCodeOfItsCause) {
+  TestOffice o(5);
+  auto code_of = [&](const std::string& to, const std::vector<std::string>& held) {
+    try {
+      backup_office(o.dir.path(), to, held);
+    } catch (const tool::ToolError& e) {
+      return backup_error_code(e);
+    }
+    return 0;
+  };
+  o.s.files.open(Channel::Messages);  // held by another copy of the program
+  EXPECT_EQ(code_of("", {}), error::kPermissionDenied);
+  o.s.files.close_all();
+  std::ofstream(o.dir.file("NOT-A-FOLDER")) << "x";
+  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER"), {}), error::kPathFileAccess);
+  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER") + "/BACKUP", {}), disk_error_code(ENOTDIR));
+  EXPECT_EQ(backup_error_code(tool::ToolError(tool::ToolError::Kind::CannotWrite, "full", ENOSPC)),
+            error::kDiskFull);
+  EXPECT_EQ(code_of("", {}), 0);
+}
+
+// ---- Hostile archives ----------------------------------------------------------
+
+struct ArchiveEntry {
+  std::string name;
+  enum Type { File, Symlink, Hardlink, Folder } type = File;
+  std::string bytes;
+  std::string link;
+};
+
+void write_archive(const std::string& path, const std::vector<ArchiveEntry>& entries) {
+  archive* a = archive_write_new();
+  archive_write_add_filter_gzip(a);
+  archive_write_set_format_pax_restricted(a);
+  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+  for (const ArchiveEntry& e : entries) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, e.name.c_str());
+    archive_entry_set_perm(entry, 0644);
+    switch (e.type) {
+      case ArchiveEntry::File:
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(e.bytes.size()));
+        break;
+      case ArchiveEntry::Symlink:
+        archive_entry_set_filetype(entry, AE_IFLNK);
+        archive_entry_set_symlink(entry, e.link.c_str());
+        break;
+      case ArchiveEntry::Hardlink:
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_hardlink(entry, e.link.c_str());
+        break;
+      case ArchiveEntry::Folder:
+        archive_entry_set_filetype(entry, AE_IFDIR);
+        break;
+    }
+    archive_write_header(a, entry);
+    if (!e.bytes.empty()) archive_write_data(a, e.bytes.data(), e.bytes.size());
+    archive_entry_free(entry);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+}
+
+// The eight files with one byte of content each, with `change` applied.
+std::vector<ArchiveEntry> eight_files_and(
+    const std::function<void(std::vector<ArchiveEntry>&)>& change) {
+  std::vector<ArchiveEntry> entries;
+  for (Channel c : tool::kAllFiles)
+    entries.push_back({file_spec(c).name, ArchiveEntry::File, "x", ""});
+  change(entries);
+  return entries;
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(std::vector<ArchiveEntry>&)> change;
+  const char* refusal;
+};
+
+class HostileArchive : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileArchive, IsRefusedAndChangesNothing) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const auto before = office_files(o.dir.path());
+  const std::string archive = o.dir.file("HOSTILE.tar.gz");
+  write_archive(archive, eight_files_and(GetParam().change));
+
+  try {
+    tool::restore_office(archive, o.dir.path());
+    ADD_FAILURE() << "restored";
+  } catch (const tool::ToolError& e) {
+    EXPECT_EQ(e.kind(), tool::ToolError::Kind::BadArchive);
+    EXPECT_NE(std::string(e.what()).find(GetParam().refusal), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(office_files(o.dir.path()) == before);
+  EXPECT_FALSE(fs::exists(fs::path(o.dir.path()).parent_path() / "RNNAMEFL.DAT"));
+  EXPECT_FALSE(fs::exists(o.dir.file("sub")));
+  EXPECT_FALSE(fs::exists(o.dir.file("BACKUP"))) << "no backup is made for a refused archive";
+}
+
+const std::vector<HostileCase> kHostile = {
+    {"ParentFolder",
+     [](auto& e) {
+       e.push_back({"../RNNAMEFL.DAT", ArchiveEntry::File, "x", ""});
+     },
+     "a path with \"..\""},
+    {"AbsolutePath",
+     [](auto& e) {
+       e.push_back({"/tmp/RNNAMEFL.DAT", ArchiveEntry::File, "x", ""});
+     },
+     "an absolute path"},
+    {"IntoAFolder",
+     [](auto& e) {
+       e.push_back({"sub/RNNAMEFL.DAT", ArchiveEntry::File, "x", ""});
+     },
+     "a path into a folder"},
+    {"OtherName",
+     [](auto& e) {
+       e.push_back({"EVIL.DAT", ArchiveEntry::File, "x", ""});
+     },
+     "not a data file"},
+    {"NameInLowerCase", [](auto& e) { e[0].name = "rnnamefl.dat"; }, "not a data file"},
+    {"SymbolicLink",
+     [](auto& e) {
+       e[0] = {"RNNAMEFL.DAT", ArchiveEntry::Symlink, "", "/etc/passwd"};
+     },
+     "a link"},
+    {"HardLink",
+     [](auto& e) {
+       e[0] = {"RNNAMEFL.DAT", ArchiveEntry::Hardlink, "", "RNLDGRFL.DAT"};
+     },
+     "a link"},
+    {"FolderNamedAsAFile",
+     [](auto& e) {
+       e[0] = {"RNNAMEFL.DAT", ArchiveEntry::Folder, "", ""};
+     },
+     "a folder"},
+    {"FileGivenTwice", [](auto& e) { e.push_back(e[0]); }, "given twice"},
+    {"FileMissing", [](auto& e) { e.pop_back(); }, "RNPROPFL.DAT is missing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Restore, HostileArchive, ::testing::ValuesIn(kHostile),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(BackupAndRestore, AFileThatIsNoArchiveIsRefused) {
+  TestOffice o(5);
+  const auto before = office_files(o.dir.path());
+  std::ofstream(o.dir.file("NOTES.TXT")) << "not an archive at all\n";
+  const Ran r = rentora({"restore", o.dir.file("NOTES.TXT"), o.dir.path()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("not a backup archive"), std::string::npos) << r.err;
+  EXPECT_TRUE(office_files(o.dir.path()) == before);
+  EXPECT_EQ(rentora({"restore", o.dir.file("MISSING.tar.gz"), o.dir.path()}).status, 2);
+}
+
+}  // namespace
+}  // namespace rentora
