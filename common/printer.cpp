@@ -18,7 +18,10 @@ namespace rentora {
 void Printer::send(std::string_view bytes, const Where& where) {
   for (;;) {
     const int code = port_.send(bytes);
-    if (code == 0) return;
+    if (code == 0) {
+      page_.follow(bytes);
+      return;
+    }
     try {
       errors_.raise(code, where);
     } catch (...) {
@@ -65,8 +68,14 @@ void Printer::blank_lines(int count, const Where& where) {
 }
 
 void Printer::form_feed(const Where& where) {
+  if (page_.at_top() && line_.empty()) return;
   line_.push_back('\f');
   newline(where);
+}
+
+void Printer::fill_page(const Where& where) {
+  if (!line_.empty()) newline(where);
+  while (!page_.at_top()) newline(where);
 }
 
 void Printer::control(std::string_view bytes, const Where&) {
@@ -79,6 +88,8 @@ void Printer::end_job(const Where& where) {
     line_.clear();
     columns_ = 0;
   }
+  if (!page_.at_top()) form_feed(where);
+  page_.top_of_form();
   port_.end_job();
 }
 

@@ -1,12 +1,12 @@
 #include "rentormn/rnreport/report_menu.h"
 
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/account_summary.h"
 #include "rentormn/rnreport/past_due_notices.h"
 #include "rentormn/rnreport/rent_invoices.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/rnreport/tenant_listing.h"
 #include "rentormn/rnreport/vacancy_report.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {

@@ -5,11 +5,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/balance_marker.h"
 #include "rentormn/rnreport/statement_dates.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/report_date.h"
 
@@ -85,26 +85,35 @@ void statement_line(Session& s, const Record& line) {
   p.print_line(format_using(kMoneyFormat1, r.RunningBalance));
 }
 
+// The balance, notice and template stand together on a new page, under the
+// date, the heading and the tenant again.
+void template_page_break(Session& s, int property) {
+  ReportState& r = s.report;
+  Printer& p = s.printer;
+  p.blank_lines(3);
+  p.at_column(30);
+  p.print_line("(CONTINUED NEXT PAGE)");
+  r.PageLineCount += 4;
+  p.fill_page();
+  r.PageLineCount = 1;
+  date_and_property_lines(s, property);
+  company_heading(s);
+  r.PageLineCount += print_tenant_block(s, block_kind(s));
+  p.blank_lines(2);
+  r.PageLineCount += 2;
+}
+
+bool template_page_due(const ReportState& r) {
+  return r.options.CollectionTemplateFlag == "Y" && r.PageLineCount >= 42;
+}
+
 // The page handling after a printed ledger line; `last_record` when no
 // further ledger record follows.
 void page_break_test(Session& s, int property, bool last_record) {
   ReportState& r = s.report;
   Printer& p = s.printer;
   if (r.PageLineCount < 42) return;
-  if (r.options.CollectionTemplateFlag == "Y" && last_record) {
-    // The balance, notice and template stand together on a new page.
-    p.blank_lines(3);
-    p.at_column(30);
-    p.print_line("(CONTINUED NEXT PAGE)");
-    r.PageLineCount += 4;
-    if (r.PageLineCount < 64) p.blank_lines(64 - r.PageLineCount);
-    r.PageLineCount = 1;
-    date_and_property_lines(s, property);
-    company_heading(s);
-    r.PageLineCount += print_tenant_block(s, block_kind(s));
-    p.blank_lines(2);
-    r.PageLineCount += 2;
-  }
+  if (template_page_due(r) && last_record) template_page_break(s, property);
   if (r.PageLineCount == 54 && r.ReportChoice == 5) {
     // Past due notices keep their own page length.
     if (!last_record) {
@@ -252,6 +261,7 @@ void print_single_statement(Session& s) {
   const long first = first_ledger_record(property);
   const long last = first + ledger_line_count(property, t.number(tenant::LastLedgerRecord)) - 1;
   float last_printed_balance = 0;
+  long last_printed = 0;
   for (long record = first; record <= last; ++record) {
     s.files.read(Channel::Ledger, record);
     const Record& line = s.ledger_line();
@@ -259,9 +269,15 @@ void print_single_statement(Session& s) {
     if (!range.shows(line.text(ledger::TransactionDate))) continue;
     statement_line(s, line);
     last_printed_balance = r.RunningBalance;
+    last_printed = record;
     r.StatementLineNumber += 1;
     r.PageLineCount += 1;
     page_break_test(s, property, record == last);
+  }
+  // Lines hidden by the date range after the last printed one must not keep
+  // the template from its new page: it would run past the end of the form.
+  if (last_printed != 0 && last_printed != last && template_page_due(r)) {
+    template_page_break(s, property);
   }
 
   o.StartDate = o.StartDateInput;
@@ -311,9 +327,8 @@ void print_single_statement(Session& s) {
   // From the ledger screen the page is ended there (a form feed without template).
   if (r.ReportChoice != 3 && s.ledger.last_command_key == 'P') return;
 
-  if (o.CollectionTemplateFlag != "Y" && r.PageLineCount < 65) {
-    p.blank_lines(65 - r.PageLineCount);
-  }
+  // The page is completed to the end of its form, wherever the count left it.
+  if (o.CollectionTemplateFlag != "Y") p.fill_page();
   r.PageLineCount = 0;
   r.RunningBalance = 0;
 }
