@@ -195,6 +195,12 @@ int DestinationPrinter::send(std::string_view bytes) {
     std::string plain;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+      // A printer control sequence (escape and its one command byte) means
+      // nothing in a text file: it is left out rather than shown as glyphs.
+      if (bytes[i] == '\x1b') {
+        ++i;
+        continue;
+      }
       plain.push_back(bytes[i]);
     }
     converted = cp437::to_utf8(plain);

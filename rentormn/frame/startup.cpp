@@ -13,6 +13,7 @@
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/rentorin/inactive_files.h"
 #include "rentormn/rnreport/report_menu.h"
+#include "rentormn/rnreport/year_end_closing.h"
 #include "rentormn/setup/miscellaneous_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
@@ -180,7 +181,15 @@ void run_rentormn(Session& s) {
         loaded = true;
       } catch (const ToMainMenu&) {
       }
-      if (loaded) show_title_screen(s);
+      if (loaded) {
+        // A year-end closing cut off by a crash is completed before any
+        // ledger can be read.
+        try {
+          finish_interrupted_closing(s);
+        } catch (const ToMainMenu&) {
+        }
+        show_title_screen(s);
+      }
       main_menu(s);
       end_print_job(s);
       return;

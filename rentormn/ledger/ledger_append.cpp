@@ -37,6 +37,35 @@ int ledger_line_count(int property, float last) {
   return l ? static_cast<int>(*l - first_ledger_record(property) + 1) : 0;
 }
 
+LedgerRoom active_ledger_room(Session& s) {
+  const int property = s.ledger.P;
+  const float last = s.name().number(tenant::LastLedgerRecord);
+  LedgerRoom room;
+  room.first = first_ledger_record(property);
+  room.end = last_ledger_record(property);
+  room.last = room.first - 1;
+  if (property < 1) return room;
+  if (last == 0) {
+    room.sound = true;
+    return room;
+  }
+  if (const auto l = last_record_in_block(property, last)) {
+    room.sound = true;
+    room.last = *l;
+  }
+  return room;
+}
+
+const LedgerBook& active_ledgers() {
+  static const LedgerBook book{LedgerKind::Active, Channel::Name, Channel::Ledger,
+                               Channel::Messages, active_ledger_room};
+  return book;
+}
+
+MessageIndex& message_index(Session& s, const LedgerBook& book) {
+  return book.inactive() ? s.inactive_messages : s.messages;
+}
+
 bool append_ledger_line(Session& s, int property, const NewLedgerLine& line,
                         BalanceUpdate balance) {
   Record& t = s.name();

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "rentormn/ledger/ledger_book.h"
+
 namespace rentora {
 
 class Session;
@@ -26,6 +28,11 @@ std::optional<long> next_ledger_record(int property, float last_ledger_record);
 // The number of lines up to LastLedgerRecord, 0 when it is 0 or does not
 // point into the block.
 int ledger_line_count(int property, float last_ledger_record);
+
+// The room of the active ledger of s.ledger.P, whose TenantRecord is in the
+// name buffer: its block, and no sound lines when LastLedgerRecord does not
+// point into it.
+LedgerRoom active_ledger_room(Session& s);
 
 struct NewLedgerLine {
   float amount = 0;  // signed as stored

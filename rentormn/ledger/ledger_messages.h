@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "rentormn/ledger/ledger_book.h"
+
 namespace rentora {
 class Session;
 
@@ -13,17 +15,20 @@ inline constexpr std::string_view kNoMessage = "EMP";
 bool message_present(std::string_view message);
 
 // Opens RNMESGFL.DAT and reads the property number of every record into the
-// message index.
-void build_message_index(Session& s);
+// message index (RNMESGOF.DAT and its inactive record numbers into the
+// inactive index).
+void build_message_index(Session& s, const LedgerBook& book = active_ledgers());
 
 // The first record of RNMESGFL.DAT that the message index gives to
 // `property`, or 0 when it has none.
-long message_record_of(Session& s, int property);
+long message_record_of(Session& s, int property, const LedgerBook& book = active_ledgers());
 
 // Shows the messages of the current property below its ledger lines.
-void show_messages(Session& s);
+void show_messages(Session& s, const LedgerBook& book = active_ledgers());
 
 // The ledger command "M": enters, keeps or erases the property's messages.
-void enter_messages(Session& s);
+// The message file holds at most 100 records, the inactive one at most
+// PropertyCapacity (and never more than the index's 100 entries).
+void enter_messages(Session& s, const LedgerBook& book = active_ledgers());
 
 }  // namespace rentora

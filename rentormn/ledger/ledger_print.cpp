@@ -25,9 +25,52 @@ class PrintCommandKey {
   LedgerState& ledger_;
 };
 
+// A statement date asked as a question: empty, or 8 characters with "-" in
+// positions 3 and 6.
+std::string transaction_date_question(Session& s, std::string_view prompt) {
+  for (;;) {
+    const std::string typed = s.con.question(prompt, true);
+    if (typed.empty() || text::has_date_dashes(typed)) return typed;
+  }
+}
+
+// The rest of the command on the inactive ledgers: the statement of the
+// former tenant on screen.
+void print_inactive_ledger(Session& s, const LedgerBook& book) {
+  Console& con = s.con;
+  StatementOptions& o = s.report.options;
+  ReportState& r = s.report;
+  o.StartDateInput = transaction_date_question(
+      s, "ENTER STARTING TRANSACTION DATE OR `ENTER' FOR FIRST ONE (MM-DD-YY)");
+  o.StartDate = o.StartDateInput;
+  // Kept with the options; the inactive statement runs from its starting
+  // date to the last line.
+  o.EndDateInput = transaction_date_question(
+      s, "ENTER ENDING TRANSACTION DATE OR `ENTER' FOR LAST ONE (MM-DD-YY)");
+  o.EndDate = o.EndDateInput;
+
+  con.normal();
+  con.set_window(1, 24);
+  con.clear();
+  r.StatementLineNumber = 1;
+  r.PageLineCount = 0;
+  r.RunningBalance = 0;
+  // Entered like the statements of the inactive reports: the comment lines
+  // never offer the active ledgers' messages.
+  r.ReportChoice = 2;
+  con.print_line();
+  comment_lines_entry(s);
+  report_date_entry(s);
+  print_inactive_statement(s, book.room(s), InactiveStatementEnd::Single);
+  if (o.CollectionTemplateFlag != "Y") {
+    if (s.printer.column() > 1) s.printer.newline();
+    s.printer.form_feed();
+  }
+}
+
 }  // namespace
 
-void ledger_print_command(Session& s) {
+void ledger_print_command(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   StatementOptions& o = s.report.options;
   PrintCommandKey command(s.ledger);
@@ -41,6 +84,10 @@ void ledger_print_command(Session& s) {
   if (o.CollectionTemplateFlag != "N") o.CollectionTemplateFlag = "Y";
   o.SuppressFlag = text::upper(con.question(
       "PRESS `S' TO SUPPRESS OWNER INFORMATION AND COMMENT OR `ENTER' TO CONTINUE", true));
+  if (book.inactive()) {
+    print_inactive_ledger(s, book);
+    return;
+  }
   o.StartDateInput = transaction_date_entry(
       s, "ENTER STARTING TRANSACTION DATE OR `ENTER' FOR FIRST ONE (MM-DD-YY): ");
   o.EndDateInput = transaction_date_entry(

@@ -23,9 +23,9 @@ void at(Console& con, int col, std::string_view text) {
   con.print(text);
 }
 
-void draw_tenant_information(Session& s) {
+void draw_tenant_information(Session& s, const LedgerBook& book) {
   Console& con = s.con;
-  const Record& t = s.name();
+  const Record& t = s.files.buffer(book.names);
   auto field = [&](Field f) { return t.text(f); };
 
   con.locate(1, 1);
@@ -62,7 +62,7 @@ void draw_tenant_information(Session& s) {
 
   con.locate(6, 1);
   con.print("|DUE :" + field(tenant::RentDueDay));
-  at(con, 15, "P#: " + list_number(static_cast<float>(s.ledger.P)));
+  at(con, 15, (book.inactive() ? "R#: " : "P#: ") + list_number(static_cast<float>(s.ledger.P)));
   at(con, 28, "SS#: " + field(tenant::TenantSSN));
   at(con, 50, "|SS#:" + field(tenant::OwnerSSN) + "/" + field(tenant::OwnerPhone));
   at(con, 80, "|");
@@ -72,10 +72,14 @@ void draw_tenant_information(Session& s) {
   at(con, 80, "|");
 }
 
-void draw_column_headings(Console& con) {
+void draw_column_headings(Console& con, const LedgerBook& book) {
   con.locate(8, 1);
   con.bar();
-  con.print(std::string(28, '-') + " TENANT PAYMENT HISTORY " + std::string(28, '-'));
+  if (book.inactive()) {
+    con.print(std::string(23, '-') + " INACTIVE TENANT PAYMENT HISTORY " + std::string(24, '-'));
+  } else {
+    con.print(std::string(28, '-') + " TENANT PAYMENT HISTORY " + std::string(28, '-'));
+  }
   con.locate(9, 1);
   con.print("  #  DATE");
   at(con, 14, "TRANSACTION");
@@ -112,41 +116,61 @@ void print_command_line(Console& con) {
 
 enum class Listing { Complete, LastPageWanted };
 
+// A fresh page of the back mode: the cleared ledger window, or on the
+// inactive ledgers (which have no window) the screen top drawn again.
+void fresh_page(Session& s, const LedgerBook& book) {
+  if (book.inactive()) {
+    ledger_screen_top(s, book);
+  } else {
+    s.con.clear();
+  }
+}
+
 // Steps 2-5 of a listing, in the ledger window already drawn.
-Listing list_lines(Session& s) {
+Listing list_lines(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   LedgerState& g = s.ledger;
-  Record& t = s.name();
+  Record& t = s.files.buffer(book.names);
   const float stored_last = t.number(tenant::LastLedgerRecord);
-  // A LastLedgerRecord that does not point into the property's own block
-  // gives no lines: nothing outside the block is read or written.
-  const int lines = ledger_line_count(g.P, stored_last);
-  g.F = first_ledger_record(g.P);
+  // A LastLedgerRecord that does not point into the ledger's own room gives
+  // no lines: nothing outside the room is read or written.
+  const LedgerRoom room = book.room(s);
+  const int lines = room.lines();
+  g.F = room.first;
   g.running_balance = 0;
   g.line_index = 1;
   g.lines_on_page = 1;
   if (lines == 0) {
-    g.L = 0;
+    g.L = book.inactive() ? room.last : 0;
     g.line_count_plus_one = 1;
     g.last_page_start = 0;
-    t.set_number(tenant::CurrentBalance, 0);
-    s.files.write(Channel::Name, g.P);
+    if (!book.inactive()) {
+      t.set_number(tenant::CurrentBalance, 0);
+      s.files.write(Channel::Name, g.P);
+    } else if (room.sound && stored_last != static_cast<float>(room.first - 1)) {
+      // An empty inactive ledger whose pointer lies below its first record
+      // lists nothing and is pointed just before its first record.
+      t.set_number(tenant::LastLedgerRecord, static_cast<float>(room.first - 1));
+      s.files.write(book.names, g.P);
+      return Listing::Complete;
+    }
     con.print_line("NO TRANSACTIONS FOUND");
     return Listing::Complete;
   }
-  g.L = g.F + lines - 1;
+  g.L = room.last;
   g.last_page_start = kLinesPerPage * static_cast<int>((g.L - g.F) / kLinesPerPage);
   const bool back_mode = g.last_command_key == 'B';
   for (long r = g.F; r <= g.L; ++r) {
-    s.files.read(Channel::Ledger, r);
-    const Record& line = s.ledger_line();
+    s.files.read(book.lines, r);
+    const Record& line = s.files.buffer(book.lines);
     g.running_balance += line.number(ledger::Amount);
     if (back_mode || g.line_index > g.last_page_start) print_ledger_line(s, line);
     ++g.line_index;
     if (back_mode && ++g.lines_on_page == kLinesPerPage + 1) {
+      if (book.inactive()) con.print_line();
       const std::string answer =
           text::upper(con.question("PRESS `ENTER' TO CONTINUE OR `L' FOR LAST PAGE", true));
-      con.clear();
+      fresh_page(s, book);
       if (answer == "L") {
         g.last_command_key = 0;
         return Listing::LastPageWanted;
@@ -156,28 +180,32 @@ Listing list_lines(Session& s) {
   }
   g.line_count_plus_one = g.line_index;
   t.set_number(tenant::LastLedgerRecord, stored_last);
-  t.set_number(tenant::CurrentBalance, g.running_balance);
-  s.files.write(Channel::Name, g.P);
+  if (!book.inactive()) t.set_number(tenant::CurrentBalance, g.running_balance);
+  s.files.write(book.names, g.P);
   return Listing::Complete;
 }
 
 }  // namespace
 
-void ledger_screen_top(Session& s) {
+void ledger_screen_top(Session& s, const LedgerBook& book) {
   Console& con = s.con;
-  s.ledger.P = s.name().integer(tenant::PropertyNumber);
+  s.ledger.P = s.files.buffer(book.names).integer(tenant::PropertyNumber);
   con.whole_window();
   con.normal();
   con.clear();
-  draw_tenant_information(s);
-  draw_column_headings(con);
-  con.set_window(11, 24);
+  draw_tenant_information(s, book);
+  draw_column_headings(con, book);
+  if (book.inactive()) {
+    con.newline();  // the rule has ended its row: the lines start on row 11
+  } else {
+    con.set_window(11, 24);
+  }
 }
 
-void list_ledger(Session& s) {
-  ledger_screen_top(s);
+void list_ledger(Session& s, const LedgerBook& book) {
+  ledger_screen_top(s, book);
   // "L" at the continue question of the back mode lists the last page.
-  while (list_lines(s) == Listing::LastPageWanted) {
+  while (list_lines(s, book) == Listing::LastPageWanted) {
   }
 }
 

@@ -54,12 +54,14 @@ enum class ScanResult { Chosen, Quit, NoneChosen };
 
 // Offers, in property-number order, every set-up property whose upper-cased
 // `field` contains `wanted`; `offer` gives the text of the match question.
-ScanResult scan_tenants(Session& s, Field field, const std::string& wanted,
+// The inactive ledgers offer their set-up records 1 to the record count.
+ScanResult scan_tenants(Session& s, const LedgerBook& book, Field field, const std::string& wanted,
                         const std::function<std::string(const Record&, int)>& offer) {
   Console& con = s.con;
-  for (int p = 1; p <= s.settings.MaxPropertyNumber; ++p) {
-    s.files.read(Channel::Name, p);
-    const Record& t = s.name();
+  const long records = book.inactive() ? s.files.count(book.names) : s.settings.MaxPropertyNumber;
+  const Record& t = s.files.buffer(book.names);
+  for (int p = 1; p <= records; ++p) {
+    s.files.read(book.names, p);
     if (!tenant::holds_property(t, p)) continue;
     if (text::upper(t.text(field)).find(wanted) == std::string::npos) continue;
     con.newline();
@@ -81,13 +83,14 @@ bool try_another(Session& s, std::string_view question) {
 
 }  // namespace
 
-bool tenant_name_search(Session& s) {
+bool tenant_name_search(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   use_search_row(s);
   for (;;) {
     con.newline();
-    const std::string wanted =
-        text::upper(con.line("ENTER ALL OR PART OF NAME TO SEARCH (TYPE `END' TO QUIT) > "));
+    const std::string wanted = text::upper(
+        con.line(book.inactive() ? "ENTER ALL OR PART OF NAME TO SEARCH (TYPE `END' TO QUIT)"
+                                 : "ENTER ALL OR PART OF NAME TO SEARCH (TYPE `END' TO QUIT) > "));
     con.newline();
     if (wanted == "END") return false;
     con.clear();
@@ -95,10 +98,11 @@ bool tenant_name_search(Session& s) {
     con.at_column(25);
     con.print("SEARCHING .....PLEASE WAIT");
     con.show();
-    const ScanResult result = scan_tenants(s, tenant::TenantName, wanted, [](const Record& t, int) {
-      return "> " + text::trim_right(t.text(tenant::TenantName)) + " at " +
-             text::trim_right(t.text(tenant::TenantAddress)) + " < CORRECT (Y/N/END)";
-    });
+    const ScanResult result =
+        scan_tenants(s, book, tenant::TenantName, wanted, [](const Record& t, int) {
+          return "> " + text::trim_right(t.text(tenant::TenantName)) + " at " +
+                 text::trim_right(t.text(tenant::TenantAddress)) + " < CORRECT (Y/N/END)";
+        });
     if (result == ScanResult::Quit) return false;
     if (result == ScanResult::Chosen) {
       con.normal();
@@ -108,14 +112,16 @@ bool tenant_name_search(Session& s) {
   }
 }
 
-bool address_search(Session& s) {
+bool address_search(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   use_search_row(s);
+  const char* number_label = book.inactive() ? "(R#" : "(P#";
   for (;;) {
     con.newline();
     // "END" is an ordinary search text here.
-    const std::string wanted =
-        text::upper(con.line("ENTER ALL OR PART OF STREET NUMBER OR STREET NAME > "));
+    const std::string wanted = text::upper(
+        con.line(book.inactive() ? "ENTER ALL OR PART OF STREET NUMBER OR STREET NAME"
+                                 : "ENTER ALL OR PART OF STREET NUMBER OR STREET NAME > "));
     con.newline();
     con.clear();
     empty_lines(con, 3);
@@ -123,8 +129,8 @@ bool address_search(Session& s) {
     con.print("SEARCHING ........PLEASE WAIT");
     con.show();
     const ScanResult result =
-        scan_tenants(s, tenant::TenantAddress, wanted, [](const Record& t, int p) {
-          return "IS > " + t.text(tenant::TenantAddress) + "(P#" +
+        scan_tenants(s, book, tenant::TenantAddress, wanted, [&](const Record& t, int p) {
+          return "IS > " + t.text(tenant::TenantAddress) + number_label +
                  list_number(static_cast<float>(p)) + ")" + " < CORRECT (Y/N/END)";
         });
     if (result == ScanResult::Quit) return false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "rentormn/ledger/ledger_book.h"
+
 namespace rentora {
 class Session;
 
@@ -8,8 +10,10 @@ void tenant_ledgers(Session& s);
 // The searches of the menu, on row 25 alone in the cyan bar colours. Each
 // returns true when the user chose a property, whose TenantRecord is then in
 // the name buffer, and false when the search was abandoned for the menu.
-bool tenant_name_search(Session& s);
-bool address_search(Session& s);
+// On the inactive ledgers they scan the records of RNNAMEOF.DAT, show "R#"
+// and their prompts end without " > ".
+bool tenant_name_search(Session& s, const LedgerBook& book = active_ledgers());
+bool address_search(Session& s, const LedgerBook& book = active_ledgers());
 // Also the ledger command "D": with the last ledger command key "D" a found
 // property is taken without the confirmation.
 bool property_number_search(Session& s);

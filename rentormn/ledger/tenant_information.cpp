@@ -106,6 +106,8 @@ const FieldEntry kOwnerAddress{
     "NEW OWNER ADDRESS:  ", "                    *************************", 25};
 const FieldEntry kOwnerCity{
     "NEW OWNER CITY ST ZIP: ", "                       *************************", 25};
+const FieldEntry kInactiveOwnerCity{
+    "NEW OWNER CITY ST ZIP: ", "                      *************************", 25};
 const FieldEntry kOwnerSSN{"NEW OWNER SS#: ", "               ***********", 11};
 const FieldEntry kOwnerPhone{"NEW OWNER PHONE: ", "                 ************", 12};
 const FieldEntry kMgmtFee{"NEW MGMT FEE: ", "              *****", 5};
@@ -114,8 +116,10 @@ const FieldEntry kRentComm{"NEW RENT COMM: ", "               *****", 5};
 constexpr std::size_t kRentAnswer = 7;
 constexpr std::size_t kCommentWidth = 50;
 
-// Asks one field in the two-row window until the answer fits the field.
-std::string ask_field(Console& con, const FieldEntry& f, const std::string& current) {
+// Asks one field in the two-row window until the answer fits the field;
+// with `slashes_first` every "/" becomes "-" before the length is checked.
+std::string ask_field(Console& con, const FieldEntry& f, const std::string& current,
+                      bool slashes_first = false) {
   bool first = true;
   for (;;) {
     if (first || !f.mask_once) {
@@ -127,6 +131,7 @@ std::string ask_field(Console& con, const FieldEntry& f, const std::string& curr
     con.print(current);
     con.at_column(27);
     std::string typed = con.line(f.prompt);
+    if (slashes_first) typed = text::replace_all(typed, '/', '-');
     if (typed.size() <= f.max) return typed;
   }
 }
@@ -176,14 +181,14 @@ float ask_rent(Console& con, float current) {
   return rent;
 }
 
-std::string ask_comment(Console& con, const std::string& current) {
+std::string ask_comment(Console& con, const std::string& current, bool none_blanks) {
   std::string typed;
   do {
     con.clear();
     con.print_line("CURRENT COMMENT: " + current + "< STOP");
     typed = con.line("NEW COMMENT    : ");
   } while (typed.size() > kCommentWidth);
-  return kept_or_none(typed, current);
+  return none_blanks ? kept_or_none(typed, current) : kept(typed, current);
 }
 
 // The text at column 9 in the bar colours, the bar continued to column 79.
@@ -196,16 +201,18 @@ void warning_bar(Console& con, const std::string& text) {
   con.newline();
 }
 
-// The new name "EMPTY": after confirmation the property's information and
-// ledger are erased; its message record stays.
-void erase_property(Session& s, int property, const TenantInformation& w) {
+// The new name "EMPTY" (on an inactive record also "VACANT"): after
+// confirmation the information and ledger are erased; the message record
+// stays.
+void erase_property(Session& s, const LedgerBook& book, int property, const TenantInformation& w) {
   Console& con = s.con;
   con.set_window(1, 24);
   con.clear();
   con.print_line();
   con.print_line();
   warning_bar(con, "WARNING: THIS WILL COMPLETELY ERASE ALL INFORMATION");
-  warning_bar(con, "AND TRANSACTIONS FOR P#" + list_number(static_cast<float>(property)) + " (" +
+  warning_bar(con, std::string("AND TRANSACTIONS FOR ") + (book.inactive() ? "R#" : "P#") +
+                       list_number(static_cast<float>(property)) + " (" +
                        text::trim_right(w.TenantAddress) + ")");
   con.print_line();
   con.print_line();
@@ -222,58 +229,98 @@ void erase_property(Session& s, int property, const TenantInformation& w) {
       con.question("PRESS `ENTER' TO ERASE AND MAKE RECORD EMPTY OR `Q' TO QUIT", true));
   if (answer == "Q") return;
 
-  clear_ledger(s, property);
+  Record& t = s.files.buffer(book.names);
+  if (book.inactive()) {
+    // Only the record's own lines are cleared: a damaged pointer clears none.
+    const LedgerRoom room = book.room(s);
+    if (room.sound) {
+      Record& l = s.files.buffer(book.lines);
+      for (long r = room.first; r <= room.last; ++r) {
+        l.set_number(ledger::Amount, 0);
+        l.set_text(ledger::Description, "");
+        l.set_text(ledger::TransactionDate, "");
+        l.set_integer(ledger::LedgerPropertyNumber, 0);
+        l.set_text(ledger::Remark, "");
+        s.files.write(book.lines, r);
+      }
+      t.set_number(tenant::LastLedgerRecord, static_cast<float>(room.first - 1));
+      s.files.write(book.names, property);
+    }
+  } else {
+    clear_ledger(s, property);
+  }
   TenantInformation empty;
   empty.TenantName = "EMPTY";
-  Record& t = s.name();
   store_information(t, empty);
-  s.files.write(Channel::Name, property);
+  s.files.write(book.names, property);
 }
 
-// The dialogue ends: the ledger window and a cleared command key for the redisplay.
-void end_edit(Session& s) {
-  s.con.set_window(1, 24);
+// The dialogue ends: the ledger's text area and a cleared command key for
+// the redisplay.
+void end_edit(Session& s, const LedgerBook& book) {
+  if (book.inactive()) {
+    s.con.whole_window();
+  } else {
+    s.con.set_window(1, 24);
+  }
   s.ledger.last_command_key = 0;
   s.ledger.correction_answer.clear();
 }
 
 }  // namespace
 
-void edit_tenant_information(Session& s) {
+void edit_tenant_information(Session& s, const LedgerBook& book) {
   Console& con = s.con;
+  const bool inactive = book.inactive();
   const int property = s.ledger.P;
-  if (property < 1 || property > s.settings.MaxPropertyNumber) {
-    end_edit(s);
+  if (property < 1 || (!inactive && property > s.settings.MaxPropertyNumber)) {
+    end_edit(s, book);
     return;
   }
+  // "NONE" blanks a field of an active record only; an inactive record's
+  // answers are kept as typed.
+  auto none_or_kept = [&](const std::string& typed, const std::string& current) {
+    return inactive ? kept(typed, current) : kept_or_none(typed, current);
+  };
+  auto slashed = [&](const std::string& typed, const std::string& current, bool none_any_case) {
+    return inactive ? kept(text::replace_all(typed, '/', '-'), current)
+                    : kept_slashed(typed, current, none_any_case);
+  };
+  Record& t = s.files.buffer(book.names);
   for (;;) {
     con.set_window(24, 25);
-    TenantInformation w = read_information(s.name());
+    TenantInformation w = read_information(t);
 
     const std::string name = ask_field(con, kName, w.TenantName);
-    if (name == "EMPTY") {
-      erase_property(s, property, w);
-      end_edit(s);
+    if (name == "EMPTY" || (inactive && name == "VACANT")) {
+      erase_property(s, book, property, w);
+      end_edit(s, book);
       return;
     }
     if (name == "VACANT") {
       vacate_tenant(s, property);
-      end_edit(s);
+      end_edit(s, book);
       return;
     }
     w.TenantName = kept(name, w.TenantName);
     w.TenantAddress = kept(ask_field(con, kAddress, w.TenantAddress), w.TenantAddress);
     w.TenantCityStZip = kept(ask_field(con, kCity, w.TenantCityStZip), w.TenantCityStZip);
-    w.HomePhone = kept_slashed(ask_field(con, kHomePhone, w.HomePhone), w.HomePhone, true);
-    w.WorkPhone = kept_slashed(ask_field(con, kWorkPhone, w.WorkPhone), w.WorkPhone, true);
+    w.HomePhone = slashed(ask_field(con, kHomePhone, w.HomePhone), w.HomePhone, true);
+    w.WorkPhone = slashed(ask_field(con, kWorkPhone, w.WorkPhone), w.WorkPhone, true);
     w.LeaseExpiration = ask_lease(con, w.LeaseExpiration);
     w.MonthlyRent = ask_rent(con, w.MonthlyRent);
     {
       const std::string due = ask_field(con, kDueDay, w.RentDueDay);
       w.RentDueDay = due.size() == 1 ? "0" + due : kept(due, w.RentDueDay);
     }
-    w.Deposit = kept_or_none(ask_field(con, kDeposit, w.Deposit), w.Deposit);
-    w.TenantSSN = kept_or_none(ask_field(con, kTenantSSN, w.TenantSSN), w.TenantSSN);
+    w.Deposit = none_or_kept(ask_field(con, kDeposit, w.Deposit), w.Deposit);
+    if (inactive) {
+      FieldEntry ssn = kTenantSSN;
+      ssn.mask_once = false;
+      w.TenantSSN = kept(ask_field(con, ssn, w.TenantSSN, true), w.TenantSSN);
+    } else {
+      w.TenantSSN = kept_or_none(ask_field(con, kTenantSSN, w.TenantSSN), w.TenantSSN);
+    }
 
     OwnerData& o = w.owner;
     const std::string old_owner = o.OwnerName;
@@ -281,17 +328,23 @@ void edit_tenant_information(Session& s) {
     const std::string owner = ask_field(con, kOwnerName, o.OwnerName);
     if (!owner.empty()) {
       o.OwnerName = owner;
-      copy_answer =
-          text::upper(con.question("CHANGE OWNER INFO ON ALL PROPERTIES FOR " +
-                                       text::upper(text::trim_right(old_owner)) + " (Y/N)",
-                                   true));
+      // A former tenant's owner data is the record's own: it is never carried
+      // to other records.
+      if (!inactive) {
+        copy_answer =
+            text::upper(con.question("CHANGE OWNER INFO ON ALL PROPERTIES FOR " +
+                                         text::upper(text::trim_right(old_owner)) + " (Y/N)",
+                                     true));
+      }
     }
     o.OwnerAddress = kept(ask_field(con, kOwnerAddress, o.OwnerAddress), o.OwnerAddress);
-    o.OwnerCityStZip = kept(ask_field(con, kOwnerCity, o.OwnerCityStZip), o.OwnerCityStZip);
-    o.OwnerSSN = kept_slashed(ask_field(con, kOwnerSSN, o.OwnerSSN), o.OwnerSSN, false);
-    o.OwnerPhone = kept_slashed(ask_field(con, kOwnerPhone, o.OwnerPhone), o.OwnerPhone, false);
-    o.MgmtFee = kept_or_none(ask_field(con, kMgmtFee, o.MgmtFee), o.MgmtFee);
-    o.RentComm = kept_or_none(ask_field(con, kRentComm, o.RentComm), o.RentComm);
+    o.OwnerCityStZip =
+        kept(ask_field(con, inactive ? kInactiveOwnerCity : kOwnerCity, o.OwnerCityStZip),
+             o.OwnerCityStZip);
+    o.OwnerSSN = slashed(ask_field(con, kOwnerSSN, o.OwnerSSN), o.OwnerSSN, false);
+    o.OwnerPhone = slashed(ask_field(con, kOwnerPhone, o.OwnerPhone), o.OwnerPhone, false);
+    o.MgmtFee = none_or_kept(ask_field(con, kMgmtFee, o.MgmtFee), o.MgmtFee);
+    o.RentComm = none_or_kept(ask_field(con, kRentComm, o.RentComm), o.RentComm);
     if (copy_answer == "Y") {
       con.print_line("Changing owner info on all properties for " + text::trim_right(o.OwnerName) +
                      "...please wait");
@@ -299,15 +352,17 @@ void edit_tenant_information(Session& s) {
       copy_owner_data(s, property, old_owner, o);
       s.files.read(Channel::Name, property);
     }
-    w.Comment = ask_comment(con, w.Comment);
+    w.Comment = ask_comment(con, w.Comment, !inactive);
 
     con.print_line();
-    store_information(s.name(), w);
-    s.files.write(Channel::Name, property);
+    store_information(t, w);
+    s.files.write(book.names, property);
+    // A record renamed "EMPTY..." on the inactive files is not asked again.
+    if (inactive && tenant::is_free_name(w.TenantName)) break;
     const std::string answer = text::upper(con.question("ALL ENTRIES CORRECT (Y/N)", true));
     if (answer != "N") break;
   }
-  end_edit(s);
+  end_edit(s, book);
 }
 
 void copy_owner_data(Session& s, int property, const std::string& old_owner_name,

@@ -3,12 +3,16 @@
 // vacating ("VACANT") and erasing ("EMPTY").
 #include <string>
 
+#include "rentormn/ledger/ledger_book.h"
+
 namespace rentora {
 class Session;
 
 // The correction "I": edits the TenantRecord in the name buffer field by
-// field; returns for the redisplay of the ledger.
-void edit_tenant_information(Session& s);
+// field; returns for the redisplay of the ledger. On an inactive record
+// there is no owner copy and no "NONE", and both "EMPTY" and "VACANT" erase
+// the record with its ledger lines.
+void edit_tenant_information(Session& s, const LedgerBook& book = active_ledgers());
 
 // Rewrites the ledger block of `property` as a cleared block (its starting
 // balance line first) and points its TenantRecord, in the name buffer, at it.

@@ -14,6 +14,7 @@
 #include "rentormn/rnreport/tenant_block.h"
 #include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
+#include "rentormn/subfilesu/range_entry.h"
 #include "rentormn/subfilesu/report_date.h"
 
 namespace rentora {
@@ -52,28 +53,6 @@ std::string month_day_entry(Session& s, const std::string& fallback, const char*
     if (answer.size() != 5) continue;
     answer = text::replace_all(answer, '/', '-');
     if (answer[2] == '-') return answer;
-  }
-}
-
-// A property number from 1 to the capacity, asked until one is given. The
-// ending number (`ending`) must not be below `lowest`, the starting number:
-// any number below it, 0 included, shows the notice before asking again.
-int property_number_entry(Session& s, const char* prompt, int lowest, bool ending) {
-  const int max = s.settings.MaxPropertyNumber;
-  auto too_low = [&] { s.con.print_line("ENDING # TOO LOW!-TRY AGAIN.."); };
-  for (;;) {
-    const float n = s.con.number(prompt, false);
-    if (n < 1 || n > static_cast<float>(max)) {
-      if (ending && n < static_cast<float>(lowest)) too_low();
-      continue;
-    }
-    // Property numbers are whole: a typed fraction stands for its nearest number.
-    const int number = static_cast<int>(std::nearbyint(n));
-    if (number < lowest) {
-      too_low();
-      continue;
-    }
-    return number;
   }
 }
 
@@ -122,9 +101,10 @@ bool summary_dialogue(Session& s, SummaryRun& run) {
         break;
       }
       con.print_line();
-      run.first = property_number_entry(s, "ENTER STARTING P# > ", 1, false);
+      run.first = property_number_entry(s, "ENTER STARTING P# > ", 1);
       con.print_line();
-      run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first, true);
+      run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first,
+                                       "ENDING # TOO LOW!-TRY AGAIN..");
       break;
     }
   }

@@ -26,9 +26,17 @@ constexpr int kStatementRun = 3;  // ReportChoice of the tenant statements
 
 // The SortKey of the TenantRecord in the name buffer, or nothing (an empty
 // key, a free slot) when the record is left out of the run.
-std::string sort_key(Session& s, int sort_type) {
-  const Record& t = s.name();
+std::string sort_key(Session& s, const SortedRunFiles& files, int sort_type) {
+  const Record& t = s.files.buffer(files.names);
   const ReportState& r = s.report;
+  if (files.inactive && sort_type != kByTenantName) {
+    // The whole address, or the whole owner name ending in the old property
+    // number, so that one owner's former tenants follow that number.
+    const std::string key =
+        t.text(sort_type == kByAddress ? tenant::TenantAddress : tenant::OwnerName);
+    if (text::less(key, r.RangeStart) || text::less(r.RangeEnd, key)) return {};
+    return key;
+  }
   if (sort_type == kByAddress) {
     const std::string key = text::left(t.text(tenant::TenantAddress), 10);
     if (text::less(key, text::left(r.RangeStart, 10)) ||
@@ -52,19 +60,20 @@ std::string sort_key(Session& s, int sort_type) {
 
 // Fills the table: every record that the run selects takes the next slot,
 // which keeps its key and record number when the record lies in the range.
-void select_properties(Session& s, SortTable& table) {
+void select_properties(Session& s, const SortedRunFiles& files, SortTable& table) {
   const ReportState& r = s.report;
+  const Record& t = s.files.buffer(files.names);
   int slot = 0;
   for (int record = 1; record <= table.slots(); ++record) {
-    s.files.read(Channel::Name, record);
-    const Record& t = s.name();
+    s.files.read(files.names, record);
     if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
-    if (r.ReportChoice == kStatementRun && r.options.BalanceFilter == "O" &&
+    // An inactive record keeps no balance to filter on.
+    if (!files.inactive && files.statements && r.options.BalanceFilter == "O" &&
         t.number(tenant::CurrentBalance) == 0) {
       continue;
     }
     ++slot;
-    std::string key = sort_key(s, r.SortType);
+    std::string key = sort_key(s, files, r.SortType);
     if (key.empty()) continue;
     const auto at = static_cast<std::size_t>(slot);
     table.keys[at] = std::move(key);
@@ -96,27 +105,43 @@ const char* listing_title(int sort_type) {
   }
 }
 
+void print_active_statement(Session& s, long) {
+  print_single_statement(s);
+}
+
 }  // namespace
 
 void sorted_run(Session& s) {
+  SortedRunFiles files;
+  files.statements = s.report.ReportChoice == kStatementRun;
+  files.statement = print_active_statement;
+  sorted_run(s, files);
+}
+
+void sorted_run(Session& s, const SortedRunFiles& files) {
   ReportState& r = s.report;
   if (r.SortType < kByAddress || r.SortType > kByOwnerName) return;
   Printer& p = s.printer;
-  const bool statements = r.ReportChoice == kStatementRun;
-  open_report_file(s, Channel::Name);
+  const bool statements = files.statements;
+  open_report_file(s, files.names);
 
-  SortTable table(s.settings.MaxPropertyNumber);
+  const long slots = files.inactive ? s.files.count(files.names) : s.settings.MaxPropertyNumber;
+  SortTable table(static_cast<int>(slots));
   s.con.clear();
+  if (files.inactive) {
+    s.con.print_line("PRESS `Q' TO INTERRUPT PRINTING");
+    s.con.print_line();
+  }
   s.con.print_line(sorting_notice(r.SortType));
   s.con.show();  // the notice stands while the records are read and sorted
   r.ListedCount = 0;
   r.TotalBalanceDue = 0;
-  select_properties(s, table);
+  select_properties(s, files, table);
   sort_slots(table);
 
-  show_printing_notice(s);
+  if (!files.inactive) show_printing_notice(s);
   if (!statements) {
-    report_date_line(s);
+    report_date_line(s, files.inactive ? kInactiveReportTitle : std::string_view{});
     company_heading(s);
     p.at_column(17);
     p.print_line(listing_title(r.SortType));
@@ -128,16 +153,16 @@ void sorted_run(Session& s) {
   for (int slot = 1; slot <= table.slots(); ++slot) {
     const auto at = static_cast<std::size_t>(slot);
     if (table.keys[at].empty()) continue;
-    s.files.read(Channel::Name, table.numbers[at]);
+    s.files.read(files.names, table.numbers[at]);
     printing_interrupt_check(s);
     if (printing_interrupted(s)) {
       r.RangeStart.clear();
       return;
     }
     if (statements) {
-      print_single_statement(s);
+      files.statement(s, table.numbers[at]);
     } else {
-      print_listing_entry(s);
+      print_listing_entry(s, s.files.buffer(files.names));
       if (r.PageLineCount >= 56) {
         // Empty lines to the end of the form: 6 on a page the count follows,
         // fewer on the first, whose heading prints more lines than it counts.

@@ -46,11 +46,24 @@ TenantBlock block_kind(const Session& s) {
   return s.report.options.SuppressFlag == "S" ? TenantBlock::Short : TenantBlock::Full;
 }
 
-// The report date and time and the property number: 5 counted lines.
-void date_and_property_lines(Session& s, int property) {
-  report_date_line(s);
+// What one statement prints from: the tenant, its ledger lines, and whether
+// it is the statement of a former tenant.
+struct StatementSource {
+  const Record& tenant;
+  Channel lines;
+  long first;  // record of line 1
+  long last;   // record of the last line; first - 1 for none
+  bool inactive;
+  int number() const { return tenant.integer(tenant::PropertyNumber); }
+};
+
+// The report date and time (with the inactive title) and the property
+// number ("R#" on the inactive files): 5 counted lines.
+void date_and_property_lines(Session& s, const StatementSource& source) {
+  report_date_line(s, source.inactive ? kInactiveReportTitle : std::string_view{});
   s.printer.at_column(73);
-  s.printer.print_line("P#" + list_number(static_cast<float>(property)));
+  s.printer.print_line((source.inactive ? "R#" : "P#") +
+                       list_number(static_cast<float>(source.number())));
 }
 
 // The column header with its rule and the empty line after it: 3 counted lines.
@@ -87,7 +100,7 @@ void statement_line(Session& s, const Record& line) {
 
 // The balance, notice and template stand together on a new page, under the
 // date, the heading and the tenant again.
-void template_page_break(Session& s, int property) {
+void template_page_break(Session& s, const StatementSource& source) {
   ReportState& r = s.report;
   Printer& p = s.printer;
   p.blank_lines(3);
@@ -96,9 +109,9 @@ void template_page_break(Session& s, int property) {
   r.PageLineCount += 4;
   p.fill_page();
   r.PageLineCount = 1;
-  date_and_property_lines(s, property);
+  date_and_property_lines(s, source);
   company_heading(s);
-  r.PageLineCount += print_tenant_block(s, block_kind(s));
+  r.PageLineCount += print_tenant_block(s, source.tenant, block_kind(s));
   p.blank_lines(2);
   r.PageLineCount += 2;
 }
@@ -109,11 +122,19 @@ bool template_page_due(const ReportState& r) {
 
 // The page handling after a printed ledger line; `last_record` when no
 // further ledger record follows.
-void page_break_test(Session& s, int property, bool last_record) {
+void page_break_test(Session& s, const StatementSource& source, bool last_record) {
   ReportState& r = s.report;
   Printer& p = s.printer;
   if (r.PageLineCount < 42) return;
-  if (template_page_due(r) && last_record) template_page_break(s, property);
+  if (template_page_due(r) && last_record) template_page_break(s, source);
+  if (source.inactive) {
+    // A long inactive statement goes on past the fold without a new heading.
+    if (r.PageLineCount > 58) {
+      p.blank_lines(8);
+      r.PageLineCount = 6;
+    }
+    return;
+  }
   if (r.PageLineCount == 54 && r.ReportChoice == 5) {
     // Past due notices keep their own page length.
     if (!last_record) {
@@ -131,7 +152,7 @@ void page_break_test(Session& s, int property, bool last_record) {
   p.print_line("CONTINUED:");
   p.blank_lines(2);
   const TenantBlock kind = block_kind(s);
-  print_tenant_block(s, kind);  // a statement counts once in ListedCount
+  print_tenant_block(s, source.tenant, kind);  // a statement counts once in ListedCount
   column_header(s);
   p.blank_lines(1);
   r.PageLineCount = kind == TenantBlock::Short ? 15 : 16;
@@ -240,31 +261,33 @@ void load_messages_as_comments(Session& s) {
   }
 }
 
-void print_single_statement(Session& s) {
+namespace {
+
+// A statement up to its notice and template; the caller ends the page.
+void print_statement(Session& s, const StatementSource& source) {
   ReportState& r = s.report;
   StatementOptions& o = r.options;
   Printer& p = s.printer;
-  const Record& t = s.name();
-  const int property = t.integer(tenant::PropertyNumber);
+  const Record& t = source.tenant;
   const TenantBlock kind = block_kind(s);
 
-  date_and_property_lines(s, property);
+  date_and_property_lines(s, source);
   r.PageLineCount += 1;
   company_heading(s);
-  r.PageLineCount += print_tenant_block(s, kind);
+  r.PageLineCount += print_tenant_block(s, t, kind);
   r.ListedCount += 1;
   column_header(s);
   r.PageLineCount += 3;
 
-  // Every line counts in the running balance; the date range only hides lines.
-  const StatementDateRange range(o.StartDate, o.EndDate, s.clock().today().year);
-  const long first = first_ledger_record(property);
-  const long last = first + ledger_line_count(property, t.number(tenant::LastLedgerRecord)) - 1;
+  // Every line counts in the running balance; the date range only hides
+  // lines. An inactive statement takes its starting date only.
+  const StatementDateRange range(o.StartDate, source.inactive ? std::string() : o.EndDate,
+                                 s.clock().today().year);
   float last_printed_balance = 0;
   long last_printed = 0;
-  for (long record = first; record <= last; ++record) {
-    s.files.read(Channel::Ledger, record);
-    const Record& line = s.ledger_line();
+  for (long record = source.first; record <= source.last; ++record) {
+    s.files.read(source.lines, record);
+    const Record& line = s.files.buffer(source.lines);
     r.RunningBalance += line.number(ledger::Amount);
     if (!range.shows(line.text(ledger::TransactionDate))) continue;
     statement_line(s, line);
@@ -272,39 +295,49 @@ void print_single_statement(Session& s) {
     last_printed = record;
     r.StatementLineNumber += 1;
     r.PageLineCount += 1;
-    page_break_test(s, property, record == last);
+    page_break_test(s, source, record == source.last);
   }
   // Lines hidden by the date range after the last printed one must not keep
   // the template from its new page: it would run past the end of the form.
-  if (last_printed != 0 && last_printed != last && template_page_due(r)) {
-    template_page_break(s, property);
+  if (last_printed != 0 && last_printed != source.last && template_page_due(r)) {
+    template_page_break(s, source);
   }
-
-  o.StartDate = o.StartDateInput;
-  o.EndDate = o.EndDateInput;
-  r.StatementLineNumber = 1;
-  r.RunningBalance = 0;
 
   // The balance line stays open unless it is a credit.
-  const float current_balance = t.number(tenant::CurrentBalance);
   float balance = 0;
+  r.StatementLineNumber = 1;
   p.blank_lines(2);
-  if (!o.EndDate.empty()) {
-    balance = last_printed_balance;
-    p.at_column(23);
-    p.print("BALANCE AS OF " + o.EndDate + " >" + format_using(kMoneyFormat1, balance));
-  } else {
-    balance = current_balance;
+  if (source.inactive) {
+    // An inactive record keeps no balance: the statement's own sum is due,
+    // printed in the printer's emphasis between its control bytes.
+    balance = r.RunningBalance;
     p.at_column(30);
+    p.control(kBalanceLineStart);
     p.print("BALANCE DUE: " + format_using(kMoneyFormat1, balance));
+    p.control(kBalanceLineEnd);
+    r.TotalBalanceDue += balance;
+  } else {
+    o.StartDate = o.StartDateInput;
+    o.EndDate = o.EndDateInput;
+    const float current_balance = t.number(tenant::CurrentBalance);
+    if (!o.EndDate.empty()) {
+      balance = last_printed_balance;
+      p.at_column(23);
+      p.print("BALANCE AS OF " + o.EndDate + " >" + format_using(kMoneyFormat1, balance));
+    } else {
+      balance = current_balance;
+      p.at_column(30);
+      p.print("BALANCE DUE: " + format_using(kMoneyFormat1, balance));
+    }
+    r.TotalBalanceDue += current_balance;
   }
+  r.RunningBalance = 0;
   if (shows_credit(balance)) {
     p.print_line("  (CREDIT)");
     r.PageLineCount += 1;
   }
-  r.TotalBalanceDue += current_balance;
 
-  if (o.InsertMessagesFlag == "M") load_messages_as_comments(s);
+  if (!source.inactive && o.InsertMessagesFlag == "M") load_messages_as_comments(s);
   if (!o.CommentLine1.empty()) {
     p.newline();
     p.newline();
@@ -323,12 +356,40 @@ void print_single_statement(Session& s) {
     p.blank_lines(2);
     r.PageLineCount = 0;
   }
+}
+
+// A statement that ends its page: blank lines down to the page's end unless
+// the template filled it.
+void fill_page(Session& s) {
+  // The page is completed to the end of its form, wherever the count left it.
+  if (s.report.options.CollectionTemplateFlag != "Y") s.printer.fill_page();
+}
+
+}  // namespace
+
+void print_single_statement(Session& s) {
+  ReportState& r = s.report;
+  const Record& t = s.name();
+  const int property = t.integer(tenant::PropertyNumber);
+  const long first = first_ledger_record(property);
+  const long last = first + ledger_line_count(property, t.number(tenant::LastLedgerRecord)) - 1;
+  print_statement(s, StatementSource{t, Channel::Ledger, first, last, false});
 
   // From the ledger screen the page is ended there (a form feed without template).
   if (r.ReportChoice != 3 && s.ledger.last_command_key == 'P') return;
 
-  // The page is completed to the end of its form, wherever the count left it.
-  if (o.CollectionTemplateFlag != "Y") p.fill_page();
+  fill_page(s);
+  r.PageLineCount = 0;
+  r.RunningBalance = 0;
+}
+
+void print_inactive_statement(Session& s, const LedgerRoom& room, InactiveStatementEnd end) {
+  ReportState& r = s.report;
+  const Record& t = s.files.buffer(Channel::InactiveName);
+  // A damaged pointer prints no line: nothing outside the tenant's room is read.
+  const long last = room.sound ? room.last : room.first - 1;
+  print_statement(s, StatementSource{t, Channel::InactiveLedger, room.first, last, true});
+  if (end == InactiveStatementEnd::Run) fill_page(s);
   r.PageLineCount = 0;
   r.RunningBalance = 0;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "rentormn/ledger/ledger_book.h"
+
 namespace rentora {
 class Session;
 
@@ -23,6 +25,23 @@ void comment_lines_entry(Session& s);
 // inserted) and has set StatementLineNumber 1, RunningBalance 0, its
 // PageLineCount and ReportChoice.
 void print_single_statement(Session& s);
+
+// How an inactive statement ends: in a run it fills its page; a single
+// statement leaves the page to its caller (the ledger's form feed, or the
+// dialogue's question).
+enum class InactiveStatementEnd { Run, Single };
+
+// Prints the statement of the inactive TenantRecord in the buffer of
+// RNNAMEOF.DAT from its ledger lines `room` in RNLDGROF.DAT (open): the
+// inactive report heading and "R#", the starting date only, a page of 58
+// counted lines, "BALANCE DUE: " with the running balance between the
+// printer's control bytes 27 31 and 27 32, never the messages as comment
+// lines. TotalBalanceDue grows by the running balance.
+void print_inactive_statement(Session& s, const LedgerRoom& room, InactiveStatementEnd end);
+
+// The printer control bytes around the balance line of an inactive statement.
+inline constexpr std::string_view kBalanceLineStart = "\x1b\x1f";
+inline constexpr std::string_view kBalanceLineEnd = "\x1b\x20";
 
 // Report menu key 3: the statement options, the sort type, the report date
 // and the run over a property range or in sort order.

@@ -10,9 +10,8 @@ namespace rentora {
 namespace {
 
 // The first five lines of the full block and of the listing entry.
-void print_tenant_and_owner_lines(Session& s) {
+void print_tenant_and_owner_lines(Session& s, const Record& t) {
   Printer& p = s.printer;
-  const Record& t = s.name();
   p.print(format_using(kMoneyFormat3, static_cast<float>(t.integer(tenant::PropertyNumber))));
   p.at_column(6);
   p.print(t.text(tenant::TenantName));
@@ -45,9 +44,8 @@ void print_tenant_and_owner_lines(Session& s) {
   p.print_line("OWNER SS#  :" + t.text(tenant::OwnerSSN));
 }
 
-void print_short_block(Session& s) {
+void print_short_block(Session& s, const Record& t) {
   Printer& p = s.printer;
-  const Record& t = s.name();
   p.print(format_using(kMoneyFormat3, static_cast<float>(t.integer(tenant::PropertyNumber))));
   p.at_column(6);
   p.print("TENANT NAME: " + t.text(tenant::TenantName));
@@ -74,14 +72,17 @@ void print_short_block(Session& s) {
 }  // namespace
 
 int print_tenant_block(Session& s, TenantBlock kind) {
+  return print_tenant_block(s, s.name(), kind);
+}
+
+int print_tenant_block(Session& s, const Record& t, TenantBlock kind) {
   Printer& p = s.printer;
   if (kind == TenantBlock::Short) {
-    print_short_block(s);
+    print_short_block(s, t);
     p.print(std::string(80, '-'));
     return 6;
   }
-  const Record& t = s.name();
-  print_tenant_and_owner_lines(s);
+  print_tenant_and_owner_lines(s, t);
   p.at_column(6);
   p.print("COMMENT:" + t.text(tenant::Comment));
   p.at_column(65);
@@ -91,7 +92,11 @@ int print_tenant_block(Session& s, TenantBlock kind) {
 }
 
 void print_listing_entry(Session& s) {
-  print_tenant_and_owner_lines(s);
+  print_listing_entry(s, s.name());
+}
+
+void print_listing_entry(Session& s, const Record& t) {
+  print_tenant_and_owner_lines(s, t);
   s.printer.print(std::string(80, '-'));
   s.report.PageLineCount += 6;
   s.report.ListedCount += 1;

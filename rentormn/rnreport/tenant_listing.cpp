@@ -40,27 +40,35 @@ void tenant_listing(Session& s) {
 }
 
 void listing_by_property_number(Session& s) {
+  open_report_file(s, Channel::Name);
+  property_range_entry(s);
+  listing_in_number_order(s);
+}
+
+void listing_in_number_order(Session& s, bool inactive) {
   ReportState& r = s.report;
   Printer& p = s.printer;
-  open_report_file(s, Channel::Name);
+  const Channel names = inactive ? Channel::InactiveName : Channel::Name;
+  open_report_file(s, names);
 
-  property_range_entry(s);
-  report_date_line(s);
+  report_date_line(s, inactive ? kInactiveReportTitle : std::string_view{});
   company_heading(s);
   show_printing_notice(s);
   p.at_column(15);
-  p.print_line("********** TENANT LISTING BY PROPERTY NUMBER **********");
+  p.print_line(inactive ? "*********** TENANT LISTING BY RECORD NUMBER ***********"
+                        : "********** TENANT LISTING BY PROPERTY NUMBER **********");
   p.print(std::string(80, '-'));
   p.newline();
   r.PageLineCount += 3;
 
+  const Record& t = s.files.buffer(names);
   for (int property = r.StartPropertyNumber; property <= r.EndPropertyNumber; ++property) {
-    s.files.read(Channel::Name, property);
+    s.files.read(names, property);
     printing_interrupt_check(s);
     if (printing_interrupted(s)) return;
-    // Free records and records never written hold no tenant to list.
-    if (tenant::is_unused_name(s.name().text(tenant::TenantName))) continue;
-    print_listing_entry(s);
+    // Free (erased) records and records never written hold no tenant to list.
+    if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
+    print_listing_entry(s, t);
     if (r.PageLineCount >= 56) {
       // Empty lines to the end of the form: 6 on a page the count follows,
       // fewer on the first, whose heading prints more lines than it counts.

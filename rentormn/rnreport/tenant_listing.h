@@ -11,4 +11,9 @@ void tenant_listing(Session& s);
 // report date already entered.
 void listing_by_property_number(Session& s);
 
+// The listing of the records StartPropertyNumber to EndPropertyNumber in
+// number order, the range and report date entered: of the properties, or of
+// the inactive records by R# under the inactive report heading.
+void listing_in_number_order(Session& s, bool inactive = false);
+
 }  // namespace rentora

@@ -1,12 +1,99 @@
 #include "rentormn/setup/miscellaneous_menu.h"
 
+#include "rentormn/rnreport/expired_leases.h"
+#include "rentormn/rnreport/listing_support.h"
+#include "rentormn/rnreport/mailing_labels.h"
+#include "rentormn/rnreport/year_end_closing.h"
+#include "rentormn/setup/message_listing.h"
+#include "rentormn/setup/outstanding_balances.h"
+#include "rentormn/setup/owner_search.h"
 #include "rentormn/state/session.h"
 
 namespace rentora {
+namespace {
 
-// Not available yet: the menu key only sounds the bell.
+void draw_miscellaneous_menu(Session& s) {
+  static constexpr const char* kLines[7] = {
+      "1 Search Outstanding Amounts", "2 Search Expired Leases", "3 Search By Owner",
+      "4 Year End Closing",           "5 List Current Messages", "6 Mailing Labels",
+      "7 Exit To Main Menu"};
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.print_line();
+  con.print_line();
+  con.print_line();
+  con.at_column(25);
+  con.bar();
+  con.print("    Miscellaneous Menu   ");
+  con.normal();
+  con.newline();
+  con.print_line();
+  con.print_line();
+  for (const char* line : kLines) {
+    con.at_column(26);
+    con.print_line(line);
+  }
+  con.print_line();
+  con.print_line();
+}
+
+// The expired leases, the closing and the labels are reports: when the error
+// trap retries a failure inside one, it starts again from its beginning, with
+// the page count it started from.
+template <class Report>
+void run_report(Session& s, Report report) {
+  const int page_lines = s.report.PageLineCount;
+  bool first = true;
+  run_restartable(s.traps, [&] {
+    if (!first) s.report.PageLineCount = page_lines;
+    first = false;
+    report(s);
+  });
+}
+
+}  // namespace
+
 void miscellaneous_menu(Session& s) {
-  s.con.bell();
+  Console& con = s.con;
+  finish_interrupted_closing(s);
+  for (;;) {
+    draw_miscellaneous_menu(s);
+    open_report_file(s, Channel::Name);
+    open_report_file(s, Channel::Ledger);
+    con.at_column(25);
+    con.bar();
+    con.print("   Select A Number 1-7   ");
+    con.normal();
+    switch (key_value(con.key())) {
+      case 1:
+        outstanding_balance_search(s);
+        break;
+      case 2:
+        run_report(s, expired_leases_search);
+        break;
+      case 3:
+        owner_search(s);
+        break;
+      case 4:
+        run_report(s, year_end_closing);
+        break;
+      case 5:
+        message_listing(s);
+        break;
+      case 6:
+        run_report(s, mailing_labels);
+        break;
+      case 7:
+        s.files.close_all();
+        return;
+      default:
+        con.bell();
+        break;
+    }
+    s.printer.end_job();
+  }
 }
 
 }  // namespace rentora

@@ -18,6 +18,7 @@ void Session::reset() {
   traps.reset();
   settings = Settings{};
   messages = MessageIndex{};
+  inactive_messages = MessageIndex{};
   ledger = LedgerState{};
   report = ReportState{};
   con.whole_window();

@@ -27,7 +27,8 @@ struct Settings {
   std::array<std::string, 5> MoneyFormat;  // 1-4
 };
 
-// The message index: record number of RNMESGFL.DAT to its property number.
+// The message index: record number of RNMESGFL.DAT to its property number
+// (of RNMESGOF.DAT to its inactive record number for the inactive index).
 struct MessageIndex {
   std::array<int, 101> entry{};  // entries 1-100
   long record_count = 0;
@@ -47,6 +48,7 @@ class Session {
   Printer printer;
   Settings settings;
   MessageIndex messages;
+  MessageIndex inactive_messages;  // RNMESGOF.DAT, built on entering the inactive ledgers
   LedgerState ledger;
   ReportState report;
 

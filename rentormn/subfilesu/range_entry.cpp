@@ -43,6 +43,27 @@ void property_range_entry(Session& s) {
   }
 }
 
+int property_number_entry(Session& s, std::string_view prompt, int lowest,
+                          std::string_view too_low_notice) {
+  const int max = s.settings.MaxPropertyNumber;
+  auto too_low = [&] {
+    if (!too_low_notice.empty()) s.con.print_line(too_low_notice);
+  };
+  for (;;) {
+    const float n = s.con.number(prompt, false);
+    if (n < 1 || n > static_cast<float>(max)) {
+      if (n < static_cast<float>(lowest)) too_low();
+      continue;
+    }
+    const int number = static_cast<int>(std::nearbyint(n));
+    if (number < lowest) {
+      too_low();
+      continue;
+    }
+    return number;
+  }
+}
+
 void address_or_name_range_entry(Session& s, int sort_type) {
   if (sort_type < 2 || sort_type > 4) return;
   ErrorTraps::SharedRoutine group(s.traps);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 namespace rentora {
 
 class Session;
@@ -10,5 +12,14 @@ void property_range_entry(Session& s);
 // Asks the starting and ending address (sort type 2) or name (3 and 4) into
 // RangeStart and RangeEnd; other sort types ask nothing.
 void address_or_name_range_entry(Session& s, int sort_type);
+
+// The range question of a report's own dialogue (not the shared group): a
+// number entry without "? " asked until it is a property number from 1 to
+// the capacity and not below `lowest`. A number below `lowest` shows
+// `too_low_notice` first when one is given (the ending number's question).
+// A typed fraction stands for its nearest property number. With no capacity
+// no number can be accepted; the caller checks for that before asking.
+int property_number_entry(Session& s, std::string_view prompt, int lowest,
+                          std::string_view too_low_notice = {});
 
 }  // namespace rentora

@@ -22,12 +22,17 @@ void report_date_entry(Session& s) {
   s.report.ReportDate = text::replace_all(answer, '/', '-');
 }
 
-void report_date_line(Session& s) {
+void report_date_line(Session& s, std::string_view title) {
   s.traps.install_shared_trap();
   ErrorTraps::SharedRoutine group(s.traps);
   Printer& p = s.printer;
   p.blank_lines(3);
-  p.print_line(s.report.ReportDate + "  " + time_text(s.clock().now()));
+  p.print(s.report.ReportDate + "  " + time_text(s.clock().now()));
+  if (!title.empty()) {
+    p.at_column(22);
+    p.print(title);
+  }
+  p.newline();
   s.report.PageLineCount += 4;
 }
 

@@ -81,6 +81,18 @@ TEST(PrinterDestination, APlainFileIsAppendedAsUtf8TextWithLineFeeds) {
   EXPECT_EQ(read_file(path), "EARLIER\nTOTAL \u2500\u2500\n\f\n");
 }
 
+TEST(PrinterDestination, APlainFileLeavesOutThePrinterControlSequences) {
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  DestinationPrinter port(path);
+  ASSERT_EQ(port.send("  \x1b\x1f"
+                      "BALANCE DUE:   $25.00\x1b\x20"
+                      "  (CREDIT)\r\n"),
+            0);
+  port.end_job();
+  EXPECT_EQ(read_file(path), "  BALANCE DUE:   $25.00  (CREDIT)\n");
+}
+
 TEST(PrinterDestination, APipeTakesTheExactBytes) {
   TempDir dir;
   const std::string fifo = dir.file("lp");

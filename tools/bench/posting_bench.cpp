@@ -6,7 +6,9 @@
 // so the figures are the work of the postings themselves.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/setup/quick_posting.h"
