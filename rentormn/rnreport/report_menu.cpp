@@ -53,6 +53,8 @@ void run_report(Session& s, Report report) {
       s.report.ReportChoice = choice;
       s.report.ListedCount = 0;
       s.report.PageLineCount = 0;
+      // The new attempt starts on a fresh form, as its count does.
+      s.printer.form_feed();
     }
     first = false;
     report(s);
