@@ -23,13 +23,18 @@ namespace rentora {
 void Printer::send(std::string_view bytes, const Where& where) {
   for (;;) {
     const int code = port_.send(bytes);
-    if (code == 0) return;
+    if (code == 0) {
+      page_.follow(bytes);
+      given_up_ = false;
+      return;
+    }
     try {
       errors_.raise(code, where);
     } catch (...) {
       // The report is given up: what it had on the line is never printed.
       line_.clear();
       columns_ = 0;
+      given_up_ = true;
       throw;
     }
   }
@@ -70,8 +75,14 @@ void Printer::blank_lines(int count, const Where& where) {
 }
 
 void Printer::form_feed(const Where& where) {
+  if (page_.at_top() && line_.empty()) return;
   line_.push_back('\f');
   newline(where);
+}
+
+void Printer::fill_page(const Where& where) {
+  if (!line_.empty()) newline(where);
+  while (!page_.at_top()) newline(where);
 }
 
 void Printer::control(std::string_view bytes, const Where&) {
@@ -84,6 +95,11 @@ void Printer::end_job(const Where& where) {
     line_.clear();
     columns_ = 0;
   }
+  // A job given up at a printer failure is not ejected: the printer that
+  // failed would only ask the printer question a second time.
+  if (!page_.at_top() && !given_up_) form_feed(where);
+  given_up_ = false;
+  page_.top_of_form();
   port_.end_job();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/page_position.h"
 
 namespace rentora {
 
@@ -19,6 +20,9 @@ class PrinterPort {
   virtual int send(std::string_view bytes) = 0;
   // The print job ends (its function returned to its menu).
   virtual void end_job() = 0;
+  // The name of the running job (the report that prints), for destinations
+  // that name their output; the others ignore it.
+  virtual void name_job(std::string_view /*name*/) {}
 };
 
 // The production form, from the environment variable RENTORA_PRINTER:
@@ -121,13 +125,22 @@ class Printer {
   void next_zone(const Where& where = Where::current());
   // `count` empty lines (line ends).
   void blank_lines(int count, const Where& where = Where::current());
-  // A form feed (character 12) on a line of its own.
+  // A form feed (character 12) on a line of its own. At the top of a form
+  // (nothing printed on it yet) the form is already fresh and nothing is sent.
   void form_feed(const Where& where = Where::current());
+  // Empty lines to the end of the form (its 66th line); nothing at the top of
+  // a form. An open line is ended first and counts as a line of the form.
+  void fill_page(const Where& where = Where::current());
+  // The physical line of the form: lines sent since its top (0-65).
+  int page_line() const { return page_.line(); }
+  // Names the running job for the destination (see PrinterPort::name_job).
+  void name_job(std::string_view name) { port_.name_job(name); }
   // Printer control bytes, sent with the line they stand in; they take no column.
   void control(std::string_view bytes, const Where& where = Where::current());
   // The column where the next character goes (1-80).
   int column() const { return columns_ + 1; }
-  // Sends what is left of the line and ends the print job.
+  // Sends what is left of the line and ends the print job; a job that ends
+  // part-way down a form ejects it, so that the next job starts at the top.
   void end_job(const Where& where = Where::current());
 
  private:
@@ -135,8 +148,10 @@ class Printer {
 
   PrinterPort& port_;
   ErrorHandler& errors_;
-  std::string line_;  // bytes of the current line not yet sent
-  int columns_ = 0;   // characters printed on the current line
+  std::string line_;   // bytes of the current line not yet sent
+  int columns_ = 0;    // characters printed on the current line
+  PagePosition page_;  // where the paper stands, from what was sent
+  bool given_up_ = false;  // the last send failed and the report was given up
 };
 
 }  // namespace rentora

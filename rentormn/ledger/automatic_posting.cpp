@@ -7,9 +7,9 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_codes.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/printing_interrupt.h"
 #include "rentormn/subfilesu/report_date.h"
@@ -35,9 +35,9 @@ struct PostingParameters {
 };
 
 // The report's page: a page holds 60 counted lines; the line that goes past
-// them is followed by 10 empty lines and the next page counts from 5.
+// them ends the page and the next page counts from 5, its 5 empty lines at
+// the top of the form.
 constexpr int kPageLines = 60;
-constexpr int kPageGap = 10;
 constexpr int kNextPageStart = 5;
 
 // Step 1: the warning. False when the user quits.
@@ -215,7 +215,11 @@ void print_report_line(Session& s, const PostingParameters& run, int r, float am
   p.print(text::fit(run.code.description, 20) + "  " + run.remark);
   p.newline();
   if (++s.report.PageLineCount > kPageLines) {
-    p.blank_lines(kPageGap);
+    // To the end of the form (5 empty lines on a page the count follows,
+    // fewer on the first, whose heading prints more lines than it counts),
+    // then the top of the next.
+    p.fill_page();
+    p.blank_lines(kNextPageStart);
     s.report.PageLineCount = kNextPageStart;
   }
 }

@@ -182,6 +182,25 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
   }
 }
 
+// An individual statement longer than its form goes on to the next one,
+// under the tenant again, as the tenant statements do: before an element of
+// `lines` lines that would leave no room for "(CONTINUED ON NEXT PAGE)"
+// (no room is needed after the `last` element).
+void keep_on_form(Session& s, int lines, bool last = false) {
+  Printer& p = s.printer;
+  if (p.page_line() + lines + (last ? 0 : 2) <= PagePosition::kFormLines) return;
+  p.newline();
+  p.at_column(30);
+  p.print_line("(CONTINUED ON NEXT PAGE)");
+  p.fill_page();
+  p.blank_lines(4);
+  p.at_column(30);
+  p.print_line("CONTINUED:");
+  p.blank_lines(2);
+  print_tenant_block(s, TenantBlock::Full);
+  p.newline();
+}
+
 struct Section {
   int first_code;
   int last_code;
@@ -216,10 +235,12 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
   }
   if (individual) {
     if (!any) {
+      keep_on_form(s, 1);
       p.print_line(side.nothing);
       r.PageLineCount += 1;
       return;
     }
+    keep_on_form(s, 2);
     p.newline();
     p.print_line(side.header + run.start_date + " TO " + run.end_date);
     r.PageLineCount += 2;
@@ -235,6 +256,7 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
       const float amount = line.number(ledger::Amount);
       run.grand_total[static_cast<std::size_t>(k)] += amount;
       if (!individual) continue;
+      keep_on_form(s, 1);
       p.at_column(8);
       p.print(line.text(ledger::TransactionDate));
       p.at_column(17);
@@ -248,6 +270,7 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
     }
     if (!individual) continue;
     if (list.size() >= 2 && (side.income ? subtotal > 0 : subtotal < 0)) {
+      keep_on_form(s, 2);
       p.at_column(18);
       p.print_line("--------");
       p.at_column(17);
@@ -256,11 +279,13 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
       p.print_line("< TOTAL");
       r.PageLineCount += 2;
     }
+    keep_on_form(s, 1);
     p.newline();
     r.PageLineCount += 1;
     side_total += subtotal;
   }
   if (individual) {
+    keep_on_form(s, 2);
     p.at_column(15);
     p.print_line(format_using(kMoneyFormat2, side_total) + side.closing);
     p.newline();
@@ -291,6 +316,7 @@ void summarise_property(Session& s, SummaryRun& run, int property, CodeLists& li
   if (!run.individual()) return;
 
   s.files.read(Channel::Ledger, first);
+  keep_on_form(s, 4, true);
   p.newline();
   p.print_line("STARTING BALANCE: " +
                format_using(kMoneyFormat1, s.ledger_line().number(ledger::Amount)));
@@ -298,9 +324,9 @@ void summarise_property(Session& s, SummaryRun& run, int property, CodeLists& li
   p.print_line("CURRENT BALANCE : " +
                format_using(kMoneyFormat1, s.name().number(tenant::CurrentBalance)));
   r.PageLineCount += 4;
-  // A statement that ran past its page completes the following one.
-  if (r.PageLineCount >= 64) r.PageLineCount -= 66;
-  p.blank_lines(65 - r.PageLineCount);
+  // The statement's last form is completed to its end; a statement that ended
+  // on the form's last line leaves no empty form behind.
+  p.fill_page();
   r.PageLineCount = 0;
 }
 

@@ -1,12 +1,12 @@
 #include "rentormn/rnreport/report_menu.h"
 
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/account_summary.h"
 #include "rentormn/rnreport/past_due_notices.h"
 #include "rentormn/rnreport/rent_invoices.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/rnreport/tenant_listing.h"
 #include "rentormn/rnreport/vacancy_report.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -53,6 +53,8 @@ void run_report(Session& s, Report report) {
       s.report.ReportChoice = choice;
       s.report.ListedCount = 0;
       s.report.PageLineCount = 0;
+      // The new attempt starts on a fresh form, as its count does.
+      s.printer.form_feed();
     }
     first = false;
     report(s);

@@ -6,12 +6,12 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/sort_table.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/rnreport/surname_key.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/printing_interrupt.h"
 #include "rentormn/subfilesu/report_date.h"
@@ -164,7 +164,9 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     } else {
       print_listing_entry(s, s.files.buffer(files.names));
       if (r.PageLineCount >= 56) {
-        p.blank_lines(6);
+        // Empty lines to the end of the form: 6 on a page the count follows,
+        // fewer on the first, whose heading prints more lines than it counts.
+        p.fill_page();
         r.PageLineCount = 0;
       }
     }

@@ -102,26 +102,35 @@ void statement_line(Session& s, const Record& line) {
   p.print_line(format_using(kMoneyFormat1, r.RunningBalance));
 }
 
+// The balance, notice and template stand together on a new page, under the
+// date, the heading and the tenant again.
+void template_page_break(Session& s, const StatementSource& source) {
+  ReportState& r = s.report;
+  Printer& p = s.printer;
+  p.blank_lines(3);
+  p.at_column(30);
+  p.print_line("(CONTINUED NEXT PAGE)");
+  r.PageLineCount += 4;
+  p.fill_page();
+  r.PageLineCount = 1;
+  date_and_property_lines(s, source);
+  company_heading(s);
+  r.PageLineCount += print_tenant_block(s, source.tenant, block_kind(s));
+  p.blank_lines(2);
+  r.PageLineCount += 2;
+}
+
+bool template_page_due(const ReportState& r) {
+  return r.options.CollectionTemplateFlag == "Y" && r.PageLineCount >= 42;
+}
+
 // The page handling after a printed ledger line; `last_record` when no
 // further ledger record follows.
 void page_break_test(Session& s, const StatementSource& source, bool last_record) {
   ReportState& r = s.report;
   Printer& p = s.printer;
   if (r.PageLineCount < 42) return;
-  if (r.options.CollectionTemplateFlag == "Y" && last_record) {
-    // The balance, notice and template stand together on a new page.
-    p.blank_lines(3);
-    p.at_column(30);
-    p.print_line("(CONTINUED NEXT PAGE)");
-    r.PageLineCount += 4;
-    if (r.PageLineCount < 64) p.blank_lines(64 - r.PageLineCount);
-    r.PageLineCount = 1;
-    date_and_property_lines(s, source);
-    company_heading(s);
-    r.PageLineCount += print_tenant_block(s, source.tenant, block_kind(s));
-    p.blank_lines(2);
-    r.PageLineCount += 2;
-  }
+  if (template_page_due(r) && last_record) template_page_break(s, source);
   if (source.inactive) {
     // A long inactive statement goes on past the fold without a new heading.
     if (r.PageLineCount > 58) {
@@ -280,6 +289,7 @@ void print_statement(Session& s, const StatementSource& source) {
   const StatementDateRange range(o.StartDate, source.inactive ? std::string() : o.EndDate,
                                  s.clock().today().year);
   float last_printed_balance = 0;
+  long last_printed = 0;
   for (long record = source.first; record <= source.last; ++record) {
     s.files.read(source.lines, record);
     const Record& line = s.files.buffer(source.lines);
@@ -287,9 +297,15 @@ void print_statement(Session& s, const StatementSource& source) {
     if (!range.shows(line.text(ledger::TransactionDate))) continue;
     statement_line(s, line);
     last_printed_balance = r.RunningBalance;
+    last_printed = record;
     r.StatementLineNumber += 1;
     r.PageLineCount += 1;
     page_break_test(s, source, record == source.last);
+  }
+  // Lines hidden by the date range after the last printed one must not keep
+  // the template from its new page: it would run past the end of the form.
+  if (last_printed != 0 && last_printed != source.last && template_page_due(r)) {
+    template_page_break(s, source);
   }
 
   // The balance line stays open unless it is a credit.
@@ -350,10 +366,8 @@ void print_statement(Session& s, const StatementSource& source) {
 // A statement that ends its page: blank lines down to the page's end unless
 // the template filled it.
 void fill_page(Session& s) {
-  ReportState& r = s.report;
-  if (r.options.CollectionTemplateFlag != "Y" && r.PageLineCount < 65) {
-    s.printer.blank_lines(65 - r.PageLineCount);
-  }
+  // The page is completed to the end of its form, wherever the count left it.
+  if (s.report.options.CollectionTemplateFlag != "Y") s.printer.fill_page();
 }
 
 }  // namespace

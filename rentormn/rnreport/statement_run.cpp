@@ -5,10 +5,10 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/sort_type_menu.h"
 #include "rentormn/rnreport/sorted_run.h"
 #include "rentormn/rnreport/statement.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/printing_interrupt.h"
 #include "rentormn/subfilesu/range_entry.h"
 #include "rentormn/subfilesu/report_date.h"
@@ -95,6 +95,9 @@ void statement_range_run(Session& s) {
   s.printer.blank_lines(2);
   s.printer.print_line("TENANTS LISTED: " + list_number(static_cast<float>(r.ListedCount)));
   r.ListedCount = 0;
+  // The count stands on a page of its own: eject it, as the sorted run does,
+  // so that the next report starts at the top of a form.
+  s.printer.form_feed();
 }
 
 }  // namespace rentora

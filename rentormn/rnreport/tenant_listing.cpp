@@ -5,11 +5,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/sort_type_menu.h"
 #include "rentormn/rnreport/sorted_run.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/printing_interrupt.h"
 #include "rentormn/subfilesu/range_entry.h"
@@ -70,7 +70,9 @@ void listing_in_number_order(Session& s, bool inactive) {
     if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
     print_listing_entry(s, t);
     if (r.PageLineCount >= 56) {
-      p.blank_lines(6);
+      // Empty lines to the end of the form: 6 on a page the count follows,
+      // fewer on the first, whose heading prints more lines than it counts.
+      p.fill_page();
       r.PageLineCount = 0;
     }
   }

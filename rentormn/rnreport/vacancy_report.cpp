@@ -79,7 +79,9 @@ void vacancy_listing(Session& s) {
       r.ListedCount += 1;
       r.PageLineCount += 3;
       if (r.PageLineCount >= 59) {
-        p.blank_lines(6);
+        // Empty lines to the end of the form: 6 on a page the count follows,
+        // fewer on the first, whose heading prints more lines than it counts.
+        p.fill_page();
         r.PageLineCount = 0;
       }
     }

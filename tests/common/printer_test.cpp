@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "support/child_process.h"
@@ -64,6 +65,74 @@ TEST_F(PrinterLine, FormFeedsAndControlBytesTakeNoColumn) {
   EXPECT_EQ(port.bytes(),
             "\x1b\x45"
             "AB  C\r\n\f\r\n");
+}
+
+// The printer knows the physical line of its 66-line form from what it sent.
+TEST_F(PrinterLine, FillingAPageEndsItsFormWhereverTheLinesLeftIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Printer&)> before;
+    int empty_lines;  // lines the fill sends (an open line ended by it included)
+  };
+  const Case cases[] = {
+      {"at the top of a job", [](Printer&) {}, 0},
+      {"after 3 lines", [](Printer& p) { p.blank_lines(3); }, 63},
+      {"after a full form", [](Printer& p) { p.blank_lines(66); }, 0},
+      {"after a form feed",
+       [](Printer& p) {
+         p.print_line("A");
+         p.form_feed();
+       },
+       0},
+      {"an open line is ended and counts as one", [](Printer& p) { p.print("OPEN"); }, 66},
+      {"a full-width rule ends its own line", [](Printer& p) { p.print(std::string(80, '-')); },
+       65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CapturePrinter capture;
+    Printer p(capture, errors);
+    c.before(p);
+    const int sent = capture.sends();
+    p.fill_page();
+    EXPECT_EQ(p.page_line(), 0);
+    EXPECT_EQ(capture.sends() - sent, c.empty_lines);
+  }
+}
+
+TEST_F(PrinterLine, AFormFeedOnAFreshFormIsNotSentAndAJobEndsAtTheTopOfAForm) {
+  printer.form_feed();
+  EXPECT_EQ(port.bytes(), "");
+  printer.print_line("A");
+  printer.form_feed();
+  printer.form_feed();
+  EXPECT_EQ(port.bytes(), "A\r\n\f\r\n");
+  printer.print_line("B");
+  printer.end_job();
+  EXPECT_EQ(port.jobs().back(), "A\r\n\f\r\nB\r\n\f\r\n");
+  printer.blank_lines(66);
+  printer.end_job();
+  // A job that filled its last form needs no form feed.
+  std::string full_form;
+  for (int i = 0; i < 66; ++i) full_form += "\r\n";
+  EXPECT_EQ(port.jobs().back(), full_form);
+}
+
+// A job whose report was given up at a printer failure is not ejected at
+// its end: the failing printer would ask its question a second time.
+TEST(PrinterJob, AJobGivenUpAtAPrinterFailureEndsWithoutAFormFeed) {
+  CapturePrinter port;
+  Raising errors;
+  Printer printer(port, errors);
+  printer.print_line("ONE");
+  port.fail_at_send(1, error::kDeviceFault);
+  EXPECT_THROW(printer.print_line("TWO"), RuntimeError);
+  printer.end_job();
+  EXPECT_EQ(port.jobs().back(), "ONE\r\n");
+  // The next job prints and ends as usual.
+  printer.print_line("THREE");
+  printer.end_job();
+  EXPECT_EQ(port.jobs().back(), "THREE\r\n\f\r\n");
 }
 
 TEST_F(PrinterLine, AFailedLineIsRaisedAtItsSendAndNotPrinted) {
@@ -127,6 +196,24 @@ TEST(PrinterDestination, ACommandGetsEachJobOnItsInput) {
   ASSERT_EQ(port.send("JOB 2\r\n"), 0);
   port.end_job();
   EXPECT_EQ(read_file(out), "JOB 1\r\nJOB 2\r\n");
+}
+
+// An office's print command ("|lp -d QUEUE") receives each job's exact
+// bytes: code page 437, CR LF line ends and form feeds.
+TEST(PrinterDestination, AnLpLikeCommandReceivesTheJobsExactBytes) {
+  TempDir dir;
+  const std::string lp = dir.file("lp");
+  std::ofstream(lp) << "#!/bin/sh\n[ \"$1\" = -d ] && [ \"$2\" = OFFICE ] || exit 2\n"
+                    << "cat >> \"" << dir.file("queue") << "\"\n";
+  ASSERT_EQ(::chmod(lp.c_str(), 0700), 0);
+  DestinationPrinter port("|'" + lp + "' -d OFFICE");
+  Raising errors;
+  Printer printer(port, errors);
+  printer.print_line("TOTAL \xC4\xC4");
+  printer.form_feed();
+  printer.print_line("NEXT");
+  printer.end_job();
+  EXPECT_EQ(read_file(dir.file("queue")), "TOTAL \xC4\xC4\r\n\f\r\nNEXT\r\n\f\r\n");
 }
 
 TEST(PrinterDestination, ADestinationThatIsNoPrinterIsUnavailableAndNothingIsCreated) {

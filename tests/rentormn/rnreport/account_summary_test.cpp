@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "rentormn/rnreport/report_menu.h"
 #include "support/fixtures.h"
+#include "support/forms.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -191,13 +192,16 @@ TEST(AccountSummary, LongStatementsRunOntoAFurtherPage) {
   o.build.property(1, tenant_named("MARY SMITH"), lines);
   answer_dialogue(o, "I");
   const std::string out = printed_after_run(o);
-  // 22 header + 2 + 40 + 2 + 1 + 2 income + 1 no expenses + 4 balances = 74: 8 after
-  // taking off 66, so 57 empty lines follow.
-  const std::string tail =
-      "CURRENT BALANCE :    $40.00\n" + std::string(57, '\n') + "\n\n\n12-23-26";
-  EXPECT_NE(out.find(tail), std::string::npos);
-  EXPECT_EQ(out.find("CURRENT BALANCE :    $40.00\n" + std::string(58, '\n') + "\n\n\n12-23-26"),
-            std::string::npos);
+  // The statement goes on to a second form under "CONTINUED:" and the tenant
+  // again; the summary sheet starts a form of its own.
+  EXPECT_EQ(count_of(out, "(CONTINUED ON NEXT PAGE)"), 1);
+  const std::vector<testing::Form> forms = testing::forms_of(out);
+  ASSERT_EQ(forms.size(), 3u);
+  EXPECT_EQ(forms[1].first_text_line(), 5);
+  EXPECT_EQ(forms[1].first_text(), std::string(29, ' ') + "CONTINUED:");
+  EXPECT_EQ(forms[1].lines.at(7).substr(0, 15), "  1  MARY SMITH");
+  EXPECT_EQ(forms[2].first_text(), "12-23-26  10:30:15");
+  EXPECT_EQ(count_of(out, "01-02-26"), 40);
 }
 
 TEST(AccountSummary, QuitAtTheFirstPromptPrintsNothing) {

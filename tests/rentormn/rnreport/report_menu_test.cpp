@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/keyboard.h"
 #include "support/fixtures.h"
+#include "support/forms.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -95,7 +96,7 @@ TEST(ReportMenu, RetriedListingCountsOnlyTheEntriesOfTheNewAttempt) {
   EXPECT_EQ(count_of(out, "TENANTS LISTED:  9 \n"), 1) << out;
   // The second attempt breaks its first page after its eighth entry.
   const std::string retried = out.substr(out.rfind("TENANT LISTING BY PROPERTY NUMBER"));
-  EXPECT_NE(retried.find(std::string(80, '-') + "\n" + std::string(6, '\n') + "  9  TENANT 9 "),
+  EXPECT_NE(retried.find(std::string(80, '-') + "\n" + std::string(3, '\n') + "  9  TENANT 9 "),
             std::string::npos)
       << retried;
 }
@@ -147,8 +148,8 @@ TEST(ReportMenuStatements, RangeRunPrintsSetUpPropertiesAndTheCount) {
     for (const char* never : {"VACANT", "EMPTY", "MOVED RECORD"}) {
       EXPECT_EQ(out.find(never), std::string::npos) << never;
     }
-    // The count closes the run; no form feed follows it.
-    const std::string tail = std::string("\n\n") + c.count + "\n";
+    // The count closes the run and a form feed ejects its page.
+    const std::string tail = std::string("\n\n") + c.count + "\n\f\n";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_EQ(o.s.report.ListedCount, 0);
@@ -191,8 +192,10 @@ TEST(ReportMenuStatements, QuittingAtTheInterruptEndsTheRunAtOnce) {
   EXPECT_NE(out.find("JOHN SMITH"), std::string::npos);
   EXPECT_EQ(out.find("ANN LEE"), std::string::npos);
   EXPECT_EQ(out.find("TENANTS LISTED"), std::string::npos);
-  EXPECT_EQ(out.back(), '\n');
-  EXPECT_EQ(out.substr(out.size() - 2), "\f\n");
+  // The first statement filled its form: the interrupt's form feed is not
+  // needed and the paper stands at the top of the next form.
+  EXPECT_EQ(testing::form_line_at_end(out), 0);
+  EXPECT_EQ(out.find('\f'), std::string::npos);
 }
 
 TEST(ReportMenuStatements, SortTypeFiveReturnsToTheReportMenu) {

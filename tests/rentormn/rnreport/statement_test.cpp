@@ -371,6 +371,8 @@ std::vector<int> lines_per_page(const TestOffice& o) {
     if (l.find("(CONTINUED ON NEXT PAGE)") != std::string::npos) pages.push_back(0);
     if (l.size() > 14 && l[2] >= '0' && l[2] <= '9' && l[7] == '-') ++pages.back();
   }
+  // The empty lines that complete the last form start no page.
+  if (pages.size() > 1 && pages.back() == 0) pages.pop_back();
   return pages;
 }
 
@@ -403,6 +405,7 @@ TEST(StatementPageCounts, LongLedgersBreakAtTheThresholds) {
     prepare(o, 9);
     o.s.report.ReportChoice = c.report_choice;
     o.s.report.PageLineCount = c.page_line_count;
+    o.s.printer.blank_lines(c.page_line_count);  // as the notices print them first
     set_options(o.s.report.options, "N", c.suppress);
     ASSERT_TRUE(o.run([&] { print_single_statement(o.s); }));
     EXPECT_EQ(lines_per_page(o), c.pages);

@@ -13,6 +13,7 @@
 #include "rentormn/rnreport/rent_invoices.h"
 #include "rentormn/rnreport/report_menu.h"
 #include "support/fixtures.h"
+#include "support/forms.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -276,7 +277,10 @@ TEST(NoticeRuns, InterruptCheckAfterEachPrintedPropertyOnly) {
     ASSERT_TRUE(o.run([&] { k.report(o.s); }));
     EXPECT_TRUE(o.keys.empty());
     EXPECT_EQ(pages_printed(o), (std::vector<int>{1, 3}));
-    EXPECT_EQ(o.printed().substr(o.printed().size() - 2), "\f\n");
+    // Each page fills its form: the interrupt's form feed finds the paper at
+    // the top of a form and is not sent.
+    EXPECT_EQ(testing::form_line_at_end(o.printed()), 0);
+    EXPECT_EQ(o.printed().find('\f'), std::string::npos);
     EXPECT_FALSE(o.s.files.is_open(Channel::Name));
   }
 }

@@ -46,7 +46,9 @@ TEST(MessageListing, AnEmptyMessageFileListsNone) {
       std::string::npos);
 }
 
-TEST(MessageListing, QuittingPrintsNoCountAndEjectsTwice) {
+// The listing's own form feed follows the interrupt's; it finds a fresh
+// form and sends nothing, so no blank page comes out.
+TEST(MessageListing, QuittingPrintsNoCountAndEjectsThePageOnce) {
   TestOffice o(3);
   messages_of_three(o);
   o.keys.line("");
@@ -55,7 +57,8 @@ TEST(MessageListing, QuittingPrintsNoCountAndEjectsTwice) {
   const std::string out = o.printed();
   EXPECT_NE(out.find("CALL BEFORE VISITING"), std::string::npos);
   EXPECT_EQ(out.find("LEDGERS WITH MESSAGES"), std::string::npos);
-  EXPECT_EQ(out.substr(out.size() - 4), "\f\n\f\n");
+  EXPECT_EQ(out.substr(out.size() - 3), "\n\f\n");
+  EXPECT_EQ(testing::count_of(out, "\f"), 1);
 }
 
 // A message record of no property names no tenant; it is listed without one.

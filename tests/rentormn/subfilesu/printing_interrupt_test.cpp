@@ -35,6 +35,7 @@ TEST_P(PrintingInterruptCheck, OnlyQAnsweredWithQEndsTheReport) {
   o.s.report.ListedCount = 7;
   o.s.report.InterruptAnswer = "Q";  // left from an earlier check: cleared at every check
   o.s.con.print_line("PRESS `Q' TO INTERRUPT PRINTING");
+  o.s.printer.print_line("LINE");  // the report has printed part of its page
   if (c.pressed) o.keys.press_during_printing(*c.pressed);
   if (c.answer) o.keys.line(c.answer);
   ASSERT_TRUE(o.run([&] { printing_interrupt_check(o.s); })) << c.what;
@@ -43,7 +44,7 @@ TEST_P(PrintingInterruptCheck, OnlyQAnsweredWithQEndsTheReport) {
   EXPECT_EQ(o.s.report.InterruptAnswer, c.ends ? "Q" : "") << c.what;
   EXPECT_EQ(o.s.report.ListedCount, c.ends ? 0 : 7) << c.what;
   EXPECT_EQ(o.s.files.is_open(Channel::Name), !c.ends) << c.what;
-  EXPECT_EQ(o.printed(), c.ends ? "\f\n" : "") << c.what;
+  EXPECT_EQ(o.printed(), c.ends ? "LINE\n\f\n" : "LINE\n") << c.what;
   EXPECT_EQ(o.display.saw(std::string(kQuestion) + (c.answer ? c.answer : "")), c.answer != nullptr)
       << c.what;
   if (!c.answer) {
