@@ -17,7 +17,9 @@ namespace {
 
 // A property whose block is being rewritten carries a mark in the unused
 // tail of its TenantRecord, written before the block and removed with the
-// new LastLedgerRecord: the mark and the new year's starting date.
+// new LastLedgerRecord: the mark and the new year's starting date. Removing
+// it puts back what the tail held before, so that a closed TenantRecord
+// differs from the one it was closed from in LastLedgerRecord alone.
 constexpr Field kClosingMark{304, 8};
 constexpr Field kClosingDate{312, 8};
 constexpr Field kUnusedTail{304, 16};
@@ -109,9 +111,11 @@ void reserve_closing_space(Session& s, int capacity) {
 }
 
 // Closes property `property`, its TenantRecord in the name buffer: the mark,
-// the whole block, then LastLedgerRecord with the mark removed. Writing it
-// again gives the same records, since nothing it reads is changed.
-void close_property(Session& s, int property, const std::string& new_year) {
+// the whole block, then LastLedgerRecord with `tail` back in place of the
+// mark. Writing it again gives the same records, since nothing it reads is
+// changed.
+void close_property(Session& s, int property, const std::string& new_year,
+                    const std::string& tail) {
   Record& t = s.name();
   t.set_text(kClosingMark, kClosingMarkText);
   t.set_text(kClosingDate, new_year);
@@ -131,7 +135,7 @@ void close_property(Session& s, int property, const std::string& new_year) {
   }
 
   t.set_number(tenant::LastLedgerRecord, static_cast<float>(first));
-  t.set_text(kUnusedTail, "");
+  t.set_text(kUnusedTail, tail);
   s.files.write(Channel::Name, property);
 }
 
@@ -141,13 +145,14 @@ bool closing_begun(const Record& t) {
 
 // Completes property `property` when it carries the mark, with the files
 // opened for it if the error trap closed them, and closed again after.
-void complete_begun_property(Session& s, int property, const std::string& new_year) {
+void complete_begun_property(Session& s, int property, const std::string& new_year,
+                             const std::string& tail) {
   const bool name_open = s.files.is_open(Channel::Name);
   const bool ledger_open = s.files.is_open(Channel::Ledger);
   open_report_file(s, Channel::Name);
   open_report_file(s, Channel::Ledger);
   s.files.read(Channel::Name, property);
-  if (closing_begun(s.name())) close_property(s, property, new_year);
+  if (closing_begun(s.name())) close_property(s, property, new_year, tail);
   if (!name_open) s.files.close(Channel::Name);
   if (!ledger_open) s.files.close(Channel::Ledger);
 }
@@ -192,13 +197,14 @@ void year_end_closing(Session& s) {
 
   for (int property = 1; property <= capacity; ++property) {
     s.files.read(Channel::Name, property);
+    const std::string tail = s.name().text(kUnusedTail);
     show_property(s);
     try {
-      close_property(s, property, dates.new_year);
+      close_property(s, property, dates.new_year, tail);
     } catch (...) {
       // A block left half written is completed before anything else can
       // read it; when that fails too, the mark has it completed later.
-      complete_begun_property(s, property, dates.new_year);
+      complete_begun_property(s, property, dates.new_year, tail);
       throw;
     }
     r.ListedCount += 1;
@@ -222,7 +228,8 @@ void finish_interrupted_closing(Session& s) {
     s.files.read(Channel::Name, property);
     if (!closing_begun(s.name())) continue;
     open_report_file(s, Channel::Ledger);
-    close_property(s, property, s.name().text(kClosingDate));
+    // What the tail held before the mark is gone: it is left blank.
+    close_property(s, property, s.name().text(kClosingDate), std::string());
   }
   if (!name_open) s.files.close(Channel::Name);
   if (!ledger_open) s.files.close(Channel::Ledger);

@@ -61,11 +61,10 @@ bool outstanding_dialogue(Session& s, OutstandingRun& run) {
       run.first = 1;
       run.last = 0;
     } else {
-      con.print_line();
-      run.first = property_number_entry(s, "ENTER STARTING P# > ", 1);
-      con.print_line();
+      // Every ask, a refused number's too, begins with an empty row.
+      run.first = property_number_entry(s, "ENTER STARTING P# > ", 1, {}, EmptyRow::EveryAsk);
       run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first,
-                                       "ENDING # TOO LOW!-TRY AGAIN...");
+                                       "ENDING # TOO LOW!-TRY AGAIN...", EmptyRow::EveryAsk);
     }
   } else {
     return false;

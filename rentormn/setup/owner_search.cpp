@@ -26,8 +26,9 @@ struct OwnerRun {
 };
 
 // How a search ends: at the end of the scan (count and totals), stopped
-// without them, or "END" (straight to the next-search question).
-enum class SearchEnd { Complete, Stopped, End };
+// without them, "END" (straight to the next-search question), or quit at the
+// printing interrupt (back to the menu, the files closed by the check).
+enum class SearchEnd { Complete, Stopped, End, Interrupted };
 
 // The column line of the listing, on the printer or the screen.
 template <class Out>
@@ -115,7 +116,7 @@ bool list_property(Session& s, OwnerRun& run, SearchEnd& end) {
   ReportState& r = s.report;
   printing_interrupt_check(s);
   if (printing_interrupted(s)) {
-    end = SearchEnd::Stopped;
+    end = SearchEnd::Interrupted;
     return false;
   }
   const Record& t = s.name();
@@ -221,7 +222,7 @@ void owner_search(Session& s) {
     con.print_line();
 
     const SearchEnd end = scan(s, run);
-    if (end == SearchEnd::Stopped && printing_interrupted(s)) return;
+    if (end == SearchEnd::Interrupted) return;
     if (end == SearchEnd::Complete) print_totals(s, run);
     con.print_line();
     if (text::upper(con.question("ENTER ANOTHER (Y/N)", true)) != "Y") {

@@ -13,6 +13,10 @@ void property_range_entry(Session& s);
 // RangeStart and RangeEnd; other sort types ask nothing.
 void address_or_name_range_entry(Session& s, int sort_type);
 
+// Whether a range question prints its empty row once, before the first
+// ask (the caller prints it), or before every ask, the refused ones too.
+enum class EmptyRow { Once, EveryAsk };
+
 // The range question of a report's own dialogue (not the shared group): a
 // number entry without "? " asked until it is a property number from 1 to
 // the capacity and not below `lowest`. A number below `lowest` shows
@@ -20,6 +24,7 @@ void address_or_name_range_entry(Session& s, int sort_type);
 // A typed fraction stands for its nearest property number. With no capacity
 // no number can be accepted; the caller checks for that before asking.
 int property_number_entry(Session& s, std::string_view prompt, int lowest,
-                          std::string_view too_low_notice = {});
+                          std::string_view too_low_notice = {},
+                          EmptyRow empty_row = EmptyRow::Once);
 
 }  // namespace rentora

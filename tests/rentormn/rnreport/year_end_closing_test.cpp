@@ -58,11 +58,11 @@ std::string mbf_bytes(float value) {
   return bytes_of(r).substr(0, 4);
 }
 
-// The tenant record as the closing leaves it: LastLedgerRecord at the
-// block's first record and the unused tail blank.
+// The tenant record as the closing leaves it: only LastLedgerRecord moves,
+// to the block's first record; every other byte, the unused tail of a record
+// never written included, stays as it was.
 std::string closed_tenant(Record before, int property) {
   before.set_number(tenant::LastLedgerRecord, static_cast<float>(100 * property - 99));
-  before.set_text(Field{304, 16}, "");
   return bytes_of(before);
 }
 

@@ -112,6 +112,25 @@ TEST(OutstandingBalances, ASpecificRangeRefusesAnEndingNumberBelowTheStart) {
   EXPECT_NE(out.find("OUTSTANDING BALANCES:  2 "), std::string::npos);
 }
 
+// Each range question, asked again after a refused number, begins with its
+// empty row again.
+TEST(OutstandingBalances, ARefusedRangeNumberIsAskedAgainAfterAnEmptyRow) {
+  TestOffice o(6);
+  choose_pairs(o, {1});
+  o.keys.line("").line("S").line("9").line("5").line("3").line("6").line("Q");
+  ASSERT_TRUE(o.run([&] { outstanding_balance_search(o.s); }));
+  EXPECT_NE(o.screen().find("(S)pecific range? S\n\n"
+                            "ENTER STARTING P# > 9\n\n"
+                            "ENTER STARTING P# > 5\n\n"
+                            "ENTER ENDING P#   > 3\n"
+                            "ENDING # TOO LOW!-TRY AGAIN...\n\n"
+                            "ENTER ENDING P#   > 6\n\n"
+                            "PRESS `ENTER' TO START OR `Q' TO QUIT > Q\n"),
+            std::string::npos)
+      << o.screen();
+  EXPECT_EQ(o.printed(), "");
+}
+
 TEST(OutstandingBalances, AnyOtherScopeThanAllOrSpecificLeavesWithoutPrinting) {
   TestOffice o(1);
   choose_pairs(o, {1});

@@ -111,6 +111,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, OwnerCandidate,
                                            EndCase{"Other", "X", false}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
+// An earlier report of the run quit at the printing interrupt: its answer
+// stays in the report state, yet a candidate answered with ENTER still ends
+// this search at the next-search question, not straight back to the menu.
+TEST(OwnerSearch, AQuitInAnEarlierReportDoesNotEndTheSearch) {
+  TestOffice o(2);
+  o.build.tenant(1, owned_by("SMITH REALTY", 1));
+  o.s.report.InterruptAnswer = "Q";
+  o.keys.line("SMITH").line("").line("N");
+  run_search(o);
+  EXPECT_TRUE(o.display.saw("ENTER ANOTHER (Y/N)? N"));
+  EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+}
+
 TEST(OwnerSearch, TheScreenPausesAfterEveryNinthProperty) {
   TestOffice o(10);
   for (int p = 1; p <= 10; ++p) o.build.tenant(p, owned_by("KIM", p));
