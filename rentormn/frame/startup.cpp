@@ -8,7 +8,6 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/rentorin/inactive_files.h"
@@ -16,8 +15,21 @@
 #include "rentormn/setup/miscellaneous_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
+
+void undo_interrupted_operation(Session& s) {
+  if (!s.files.recover()) return;
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.locate(12, 23);
+  con.print("AN INTERRUPTED OPERATION WAS UNDONE");
+  con.pause(2000);
+  con.clear();
+}
 
 void load_company_file(Session& s) {
   ErrorTraps::SharedRoutine group(s.traps);
@@ -176,6 +188,7 @@ void run_rentormn(Session& s) {
     try {
       bool loaded = false;
       try {
+        undo_interrupted_operation(s);
         load_company_file(s);
         loaded = true;
       } catch (const ToMainMenu&) {

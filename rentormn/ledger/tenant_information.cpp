@@ -7,9 +7,9 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/vacate_tenant.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -222,6 +222,7 @@ void erase_property(Session& s, int property, const TenantInformation& w) {
       con.question("PRESS `ENTER' TO ERASE AND MAKE RECORD EMPTY OR `Q' TO QUIT", true));
   if (answer == "Q") return;
 
+  RecordFiles::Operation erasing(s.files);
   clear_ledger(s, property);
   TenantInformation empty;
   empty.TenantName = "EMPTY";
@@ -313,6 +314,7 @@ void edit_tenant_information(Session& s) {
 void copy_owner_data(Session& s, int property, const std::string& old_owner_name,
                      const OwnerData& owner) {
   ErrorTraps::SharedRoutine group(s.traps);
+  RecordFiles::Operation owner_copy(s.files);
   const std::string old_name = text::trim_right(old_owner_name);
   Record& t = s.name();
   bool matched = false;
@@ -353,6 +355,7 @@ void clear_ledger(Session& s, int property, float old_last_record) {
   if (property < 1) return;
   const long first = first_ledger_record(property);
   const long records = cleared_records(property, old_last_record);
+  RecordFiles::Operation clearing(s.files);
   Record& l = s.ledger_line();
   for (long i = 0; i < records; ++i) {
     const bool starting_balance = i == 0;

@@ -6,11 +6,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_codes.h"
 #include "rentormn/ledger/ledger_screen.h"
 #include "rentormn/ledger/tenant_information.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -139,6 +139,8 @@ EntryEnd line_entry(Session& s, int n, EntryMode mode) {
       line.set_text(ledger::Description, description);
       line.set_text(ledger::Remark, remark);
       line.set_integer(ledger::LedgerPropertyNumber, g.P);
+      // One record, written whole or not at all.
+      RecordFiles::Operation correction(s.files);
       s.files.write(Channel::Ledger, line_record(s, n));
       end = EntryEnd::Written;
     }
@@ -185,6 +187,9 @@ void insert_transaction(Session& s) {
   }
   const long last = line_record(s, lines);
   const long slot = line_record(s, n);
+  // The move, the entry and its undoing are one operation: a crash during
+  // the entry leaves the ledger as it was before the insertion.
+  RecordFiles::Operation insertion(s.files);
   // The record after the last line is kept, so that a quit leaves it as it was.
   s.files.read(Channel::Ledger, last + 1);
   const Record spare = s.ledger_line();
@@ -213,6 +218,7 @@ void delete_line(Session& s, int n) {
     return;
   }
   const long last = line_record(s, line_count(s));
+  RecordFiles::Operation deletion(s.files);
   for (long r = line_record(s, n); r < last; ++r) copy_ledger_record(s, r + 1, r);
   Record& blank = s.ledger_line();
   blank.set_number(ledger::Amount, 0);

@@ -7,10 +7,10 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/tenant_information.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -192,6 +192,9 @@ void vacate_tenant(Session& s, int property) {
   Console& con = s.con;
   if (!confirm_vacate(s, property)) return;
 
+  // The copies in the inactive files, the vacant record and the cleared
+  // ledger are one operation, across the closing and reopening of the files.
+  RecordFiles::Operation move_out(s.files);
   const SavedTenant saved = save_tenant(s, property);
   con.print_line();
   con.print_line("PLEASE WAIT ...");
