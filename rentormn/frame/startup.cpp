@@ -8,6 +8,7 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
+#include "rentormn/state/session.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/rentorin/inactive_files.h"
@@ -15,7 +16,6 @@
 #include "rentormn/setup/miscellaneous_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
-#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -6,8 +6,8 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_screen.h"
 #include "rentormn/state/session.h"
+#include "rentormn/ledger/ledger_screen.h"
 
 namespace rentora {
 

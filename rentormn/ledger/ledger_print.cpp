@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/text.h"
-#include "rentormn/rnreport/statement.h"
 #include "rentormn/state/session.h"
+#include "rentormn/rnreport/statement.h"
 #include "rentormn/subfilesu/report_date.h"
 
 namespace rentora {

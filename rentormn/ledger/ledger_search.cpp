@@ -8,9 +8,9 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/ledger_screen.h"
-#include "rentormn/state/session.h"
 
 namespace rentora {
 

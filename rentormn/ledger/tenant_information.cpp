@@ -7,9 +7,9 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/vacate_tenant.h"
-#include "rentormn/state/session.h"
 
 namespace rentora {
 
