@@ -194,8 +194,8 @@ void insert_transaction(Session& s) {
   s.files.read(Channel::Ledger, last + 1);
   const Record spare = s.ledger_line();
   for (long r = last; r >= slot; --r) copy_ledger_record(s, r, r + 1);
-  // Written at once, so that an interrupted entry leaves every line in the
-  // ledger (line n twice) rather than losing the last one.
+  // The moved ledger holds one line more from here on (line n twice until the
+  // entry replaces it).
   set_last_ledger_record(s, static_cast<float>(last + 1));
   // The buffer now holds the old line n, the defaults of the entry.
   if (line_entry(s, n, EntryMode::Insert) == EntryEnd::Quit) {
