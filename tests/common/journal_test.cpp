@@ -162,6 +162,36 @@ TEST_F(RecordOperations, AFullDiskAtTheEndGoesToTheTrapAndARetryFinishesTheOpera
   EXPECT_FALSE(journal_on_disk());
 }
 
+// The trap gives up on a failed write in the middle of the records: what was
+// written goes back at once, and nothing is left for the next start.
+TEST_F(RecordOperations, LeavingTheTrapDuringTheWritingUndoesTheOperation) {
+  struct RefuseThirdWrite : FileWatch {
+    int writes = 0;
+    bool before(Change change, const std::string&, DataFile*, std::uint64_t,
+                std::span<const std::uint8_t>) override {
+      return change != Change::Write || ++writes != 3;  // the journal, then two records
+    }
+  } watch;
+  struct Quit {};
+  files.open(Channel::Ledger);
+  write_ledger(1, 5);
+  write_ledger(2, 6);
+  const std::string before = file_text(dir, "RNLDGRFL.DAT");
+  errors.on_each = [] { throw Quit{}; };
+  fs.watch(&watch);
+  try {
+    RecordFiles::Operation op(files);
+    write_ledger(1, 7);
+    write_ledger(2, 8);
+    write_ledger(3, 9);
+  } catch (const Quit&) {
+  }
+  fs.watch(nullptr);
+  EXPECT_EQ(errors.codes, std::vector<int>{error::kDiskMedia});
+  EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT"), before);
+  EXPECT_EQ(file_text(dir, kJournalName), "");
+}
+
 TEST_F(RecordOperations, AClosedChannelKeepsItsFileUntilTheOperationEnds) {
   files.open(Channel::Ledger);
   {
