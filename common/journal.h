@@ -30,6 +30,8 @@
 namespace rentora {
 
 inline constexpr const char* kJournalName = "RENTORA.JNL";
+// No operation holds this much in memory; a larger file is not a journal.
+inline constexpr std::uint64_t kLargestJournal = std::uint64_t{1} << 30;
 
 struct JournalRecord {
   std::uint64_t offset = 0;

@@ -258,9 +258,12 @@ int RecordFiles::roll_back_journal(bool& undone) {
   std::uint64_t size = 0;
   if (const int code = journal_->size(size)) return code;
   if (size == 0) return 0;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  // Larger than any journal the program writes: not one of its journals, and
+  // never read into memory.
+  const bool too_large = size > kLargestJournal;
+  std::vector<std::uint8_t> bytes(too_large ? 0 : static_cast<std::size_t>(size));
   if (const int code = journal_->read_at(0, bytes)) return code;
-  if (const auto files = decode_journal(bytes)) {
+  if (const auto files = too_large ? std::nullopt : decode_journal(bytes)) {
     for (const JournalFile& f : *files) {
       DataFile* d = handle_by_name(f.name);
       std::unique_ptr<DataFile> own;

@@ -229,6 +229,15 @@ TEST_F(RecordOperations, ATornJournalIsRemovedAndChangesNothing) {
   EXPECT_FALSE(journal_on_disk());
 }
 
+TEST_F(RecordOperations, AFileTooLargeForAJournalIsRemovedUnread) {
+  put_file(dir, "RNLDGRFL.DAT", std::string(100, 'N'));
+  put_journal(dir, encode_journal({{"RNLDGRFL.DAT", 50, {}}}));
+  std::filesystem::resize_file(dir.file(kJournalName), kLargestJournal + 1);  // sparse
+  EXPECT_FALSE(files.recover());
+  EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT").size(), 100u);
+  EXPECT_FALSE(journal_on_disk());
+}
+
 TEST_F(RecordOperations, AJournalHeldByAnotherCopyOfTheProgramIsLeftAlone) {
   put_file(dir, "RNLDGRFL.DAT", std::string(100, 'N'));
   put_journal(dir, encode_journal({{"RNLDGRFL.DAT", 50, {}}}));
