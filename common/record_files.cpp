@@ -262,7 +262,9 @@ int RecordFiles::roll_back_journal(bool& undone) {
   // never read into memory.
   const bool too_large = size > kLargestJournal;
   std::vector<std::uint8_t> bytes(too_large ? 0 : static_cast<std::size_t>(size));
-  if (const int code = journal_->read_at(0, bytes)) return code;
+  if (!too_large) {
+    if (const int code = journal_->read_at(0, bytes)) return code;
+  }
   if (const auto files = too_large ? std::nullopt : decode_journal(bytes)) {
     for (const JournalFile& f : *files) {
       DataFile* d = handle_by_name(f.name);
