@@ -96,7 +96,15 @@ TEST(CrashedProgram, AKilledAutomaticPostingIsPostedWholeOrNotAtAll) {
   const std::vector<std::string> env{"RENTORA_PRINTER=" + printer.file("report.prn")};
   std::mt19937 random(20261223);
   int undone = 0;
-  for (int attempt = 0; attempt < 5; ++attempt) {
+  // The first attempts stop the program as soon as its journal is written,
+  // in the middle of writing the posting, until one lands there (the window
+  // is a few milliseconds, which a loaded machine can miss); the last three
+  // at a random moment of the run.
+  constexpr int kAtJournal = 4;
+  constexpr int kRandom = 3;
+  for (int attempt = 0; attempt < kAtJournal + kRandom; ++attempt) {
+    const bool at_journal = attempt < kAtJournal;
+    if (at_journal && undone > 0) continue;
     SCOPED_TRACE("attempt " + std::to_string(attempt));
     TempDir dir;
     const std::string make = std::string(SAMPLE_OFFICE_BINARY) + " --capacity " +
@@ -108,10 +116,6 @@ TEST(CrashedProgram, AKilledAutomaticPostingIsPostedWholeOrNotAtAll) {
       PtySession p(RENTORMN_BINARY, dir.path(), env);
       start_posting(p);
       ASSERT_TRUE(p.answer({{"ENTER REPORT DATE", "\r"}}));
-      // The first attempts stop the program as soon as its journal is
-      // written, in the middle of writing the posting; the others at a random
-      // moment of the run.
-      const bool at_journal = attempt < 2;
       const auto now = std::chrono::steady_clock::now();
       const auto stop =
           at_journal
