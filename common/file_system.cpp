@@ -84,6 +84,16 @@ class PosixFile : public DataFile {
     return 0;
   }
 
+  int truncate(std::uint64_t bytes) override {
+    int r = 0;
+    do {
+      r = ::ftruncate(fd_, static_cast<off_t>(bytes));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) return disk_error_code(errno);
+    dirty_ = true;
+    return 0;
+  }
+
  private:
   int fd_;
   std::uint64_t size_;  // the file's length; only this program writes it while locked
@@ -93,14 +103,15 @@ class PosixFile : public DataFile {
 
 class FaultyFile : public DataFile {
  public:
-  FaultyFile(std::unique_ptr<DataFile> real, FaultyFileSystem& fs)
-      : real_(std::move(real)), fs_(fs) {}
+  FaultyFile(std::unique_ptr<DataFile> real, FaultyFileSystem& fs, std::string name)
+      : real_(std::move(real)), fs_(fs), name_(std::move(name)) {}
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
     if (fs_.read_fault() != 0) return fs_.read_fault();
     return real_->read_at(offset, out);
   }
   int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    if (!allowed(FileWatch::Change::Write, offset, bytes)) return error::kDiskMedia;
     auto& left = fs_.space_left();
     if (left) {
       if (*left < bytes.size()) {
@@ -114,14 +125,57 @@ class FaultyFile : public DataFile {
     return real_->write_at(offset, bytes);
   }
   int size(std::uint64_t& bytes) override { return real_->size(bytes); }
-  int sync() override { return real_->sync(); }
+  int sync() override {
+    if (!allowed(FileWatch::Change::Sync, 0, {})) return error::kDiskMedia;
+    return real_->sync();
+  }
+  int truncate(std::uint64_t bytes) override {
+    if (!allowed(FileWatch::Change::Truncate, bytes, {})) return error::kDiskMedia;
+    return real_->truncate(bytes);
+  }
 
  private:
+  bool allowed(FileWatch::Change change, std::uint64_t offset,
+               std::span<const std::uint8_t> bytes) {
+    FileWatch* w = fs_.watching();
+    return !w || w->before(change, name_, real_.get(), offset, bytes);
+  }
+
   std::unique_ptr<DataFile> real_;
   FaultyFileSystem& fs_;
+  std::string name_;
 };
 
 }  // namespace
+
+std::string PosixFileSystem::path_of(const std::string& name) const {
+  return dir_.empty() ? name : dir_ + "/" + name;
+}
+
+int PosixFileSystem::exists(const std::string& name, bool& found) {
+  struct stat st {};
+  if (::lstat(path_of(name).c_str(), &st) == 0) {
+    found = true;
+    return 0;
+  }
+  found = false;
+  return errno == ENOENT ? 0 : disk_error_code(errno);
+}
+
+int PosixFileSystem::remove(const std::string& name) {
+  if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) return disk_error_code(errno);
+  return 0;
+}
+
+int PosixFileSystem::sync_directory() {
+  const int fd = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return disk_error_code(errno);
+  const int r = ::fsync(fd);
+  const int e = errno;
+  ::close(fd);
+  if (r != 0 && e != EINVAL && e != EROFS) return disk_error_code(e);
+  return 0;
+}
 
 int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
   const std::string path = dir_.empty() ? name : dir_ + "/" + name;
@@ -149,6 +203,20 @@ int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& ou
   return 0;
 }
 
+int FaultyFileSystem::remove(const std::string& name) {
+  if (watch_ && !watch_->before(FileWatch::Change::Remove, name, nullptr, 0, {})) {
+    return error::kDiskMedia;
+  }
+  return real_.remove(name);
+}
+
+int FaultyFileSystem::sync_directory() {
+  if (watch_ && !watch_->before(FileWatch::Change::SyncDirectory, "", nullptr, 0, {})) {
+    return error::kDiskMedia;
+  }
+  return real_.sync_directory();
+}
+
 int FaultyFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
   auto it = open_faults_.find(name);
   if (it != open_faults_.end() && it->second.second > 0) {
@@ -157,7 +225,7 @@ int FaultyFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& o
   }
   std::unique_ptr<DataFile> real;
   if (const int code = real_.open(name, real)) return code;
-  out = std::make_unique<FaultyFile>(std::move(real), *this);
+  out = std::make_unique<FaultyFile>(std::move(real), *this, name);
   return 0;
 }
 

@@ -22,6 +22,8 @@ class DataFile {
   virtual int size(std::uint64_t& bytes) = 0;
   // Makes written data durable (at close).
   virtual int sync() = 0;
+  // Cuts the file to `bytes`, or extends it with zeros.
+  virtual int truncate(std::uint64_t bytes) = 0;
 };
 
 class FileSystem {
@@ -29,6 +31,12 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens `name`, creating it when missing (not readable by other users).
   virtual int open(const std::string& name, std::unique_ptr<DataFile>& out) = 0;
+  // Whether `name` exists, without creating it.
+  virtual int exists(const std::string& name, bool& found) = 0;
+  // Removes `name`; a missing file is no error.
+  virtual int remove(const std::string& name) = 0;
+  // Makes the directory's list of files (a file created or removed) durable.
+  virtual int sync_directory() = 0;
 };
 
 // The production form: POSIX files in a directory ("." by default), each held
@@ -37,9 +45,27 @@ class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::string directory = ".") : dir_(std::move(directory)) {}
   int open(const std::string& name, std::unique_ptr<DataFile>& out) override;
+  int exists(const std::string& name, bool& found) override;
+  int remove(const std::string& name) override;
+  int sync_directory() override;
 
  private:
+  std::string path_of(const std::string& name) const;
   std::string dir_;
+};
+
+// What a test watches of the changes a FaultyFileSystem makes: each write,
+// sync, truncation and removal is shown before it is made, with the real
+// file it is about to change (none for the directory). The watch may throw
+// to stop the program at that point, or refuse the change (false), which
+// then fails with a disk error and changes nothing.
+class FileWatch {
+ public:
+  virtual ~FileWatch() = default;
+  enum class Change { Write, Sync, Truncate, Remove, SyncDirectory };
+  // `offset` and `bytes` describe a write; `offset` is the new size of a truncation.
+  virtual bool before(Change change, const std::string& name, DataFile* real, std::uint64_t offset,
+                      std::span<const std::uint8_t> bytes) = 0;
 };
 
 // The test form: the POSIX files of a directory with faults on demand, such
@@ -48,6 +74,14 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(std::string directory) : real_(std::move(directory)) {}
   int open(const std::string& name, std::unique_ptr<DataFile>& out) override;
+  int exists(const std::string& name, bool& found) override { return real_.exists(name, found); }
+  int remove(const std::string& name) override;
+  int sync_directory() override;
+
+  // Every later write, sync and truncation is shown to `watch` first (none
+  // with nullptr).
+  void watch(FileWatch* watch) { watch_ = watch; }
+  FileWatch* watching() const { return watch_; }
 
   // Writes succeed for `bytes` more bytes in all, then fail with disk full
   // until `free_space` is called.
@@ -68,6 +102,7 @@ class FaultyFileSystem : public FileSystem {
   std::optional<std::uint64_t> space_left_;
   std::map<std::string, std::pair<int, int>> open_faults_;
   int read_fault_ = 0;
+  FileWatch* watch_ = nullptr;
 };
 
 }  // namespace rentora

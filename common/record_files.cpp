@@ -1,8 +1,22 @@
 #include "common/record_files.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "common/layouts.h"
 
 namespace rentora {
+
+namespace {
+
+// A commit that may not go to the trap (a run left by the trap) failed.
+struct CommitFailed {};
+
+std::size_t index_of(Channel c) {
+  return static_cast<std::size_t>(c) - 1;
+}
+
+}  // namespace
 
 const FileSpec& file_spec(Channel c) {
   static const std::array<FileSpec, 8> kFiles = {{
@@ -25,12 +39,27 @@ RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors
   }
 }
 
+RecordFiles::~RecordFiles() {
+  pending_.clear();
+  latest_.clear();
+  release();
+}
+
 void RecordFiles::open(Channel c, const Where& where) {
+  if (rollback_owed_ && !in_operation()) {
+    recover(where);
+    rollback_owed_ = false;
+  }
   for (;;) {
     Slot& s = slot(c);
     if (s.file) {
       errors_.raise(error::kFileAlreadyOpen, where);
       continue;
+    }
+    // The file the operation kept when the channel was closed inside it.
+    if (kept_[index_of(c)]) {
+      s.file = std::move(kept_[index_of(c)]);
+      return;
     }
     std::unique_ptr<DataFile> f;
     if (const int code = fs_.open(file_spec(c).name, f)) {
@@ -44,8 +73,18 @@ void RecordFiles::open(Channel c, const Where& where) {
 
 void RecordFiles::close(Channel c) {
   Slot& s = slot(c);
-  if (s.file) s.file->sync();
+  if (!s.file) return;
+  if (in_operation()) {
+    const bool written = std::any_of(pending_.begin(), pending_.end(),
+                                     [c](const PendingWrite& w) { return w.channel == c; });
+    if (written) {
+      kept_[index_of(c)] = std::move(s.file);
+      return;
+    }
+  }
+  s.file->sync();
   s.file.reset();
+  release();
 }
 
 void RecordFiles::close_all() {
@@ -70,6 +109,14 @@ void RecordFiles::read(Channel c, long n, const Where& where) {
     DataFile* f = file(c, where);
     if (!f) return;
     Record& buf = slot(c).buffer;
+    if (in_operation()) {
+      const auto w = latest_.find({c, n});
+      if (w != latest_.end()) {
+        const auto& bytes = pending_[w->second].bytes;
+        std::copy(bytes.begin(), bytes.end(), buf.data());
+        return;
+      }
+    }
     const auto offset = static_cast<std::uint64_t>(n - 1) * buf.length();
     if (const int code = f->read_at(offset, {buf.data(), buf.length()})) {
       errors_.raise(code, where);
@@ -88,6 +135,11 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     DataFile* f = file(c, where);
     if (!f) return;
     Record& buf = slot(c).buffer;
+    if (in_operation()) {
+      latest_[{c, n}] = pending_.size();
+      pending_.push_back({c, n, buf.bytes(), where});
+      return;
+    }
     const auto offset = static_cast<std::uint64_t>(n - 1) * buf.length();
     if (const int code = f->write_at(offset, {buf.data(), buf.length()})) {
       errors_.raise(code, where);
@@ -106,8 +158,260 @@ long RecordFiles::count(Channel c, const Where& where) {
       errors_.raise(code, where);
       continue;
     }
-    return static_cast<long>(bytes / file_spec(c).record_length);
+    long records = static_cast<long>(bytes / file_spec(c).record_length);
+    if (in_operation()) {
+      for (const auto& [key, at] : latest_) {
+        if (key.first == c) records = std::max(records, key.second);
+      }
+    }
+    return records;
   }
+}
+
+// Operations.
+
+RecordFiles::Operation::Operation(RecordFiles& files, bool keep_on_quit)
+    : files_(files), mark_(files.pending_.size()), exceptions_(std::uncaught_exceptions()) {
+  if (files_.depth_++ == 0) files_.keep_on_quit_ = keep_on_quit;
+}
+
+RecordFiles::Operation::~Operation() noexcept(false) {
+  files_.leave_operation(mark_, std::uncaught_exceptions() > exceptions_);
+}
+
+void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
+  if (depth_ > 1) {
+    if (quitting) drop_to(mark);
+    --depth_;
+    return;
+  }
+  if (quitting) {
+    // Nothing may be raised while the program is leaving by an exception.
+    if (keep_on_quit_) {
+      try {
+        commit(false);
+      } catch (...) {
+        abandon();
+      }
+    } else {
+      abandon();
+    }
+    depth_ = 0;
+    release();
+    return;
+  }
+  try {
+    commit(true);
+  } catch (...) {
+    abandon();
+    depth_ = 0;
+    release();
+    throw;
+  }
+  depth_ = 0;
+  release();
+}
+
+void RecordFiles::drop_to(std::size_t mark) {
+  if (mark >= pending_.size()) return;
+  pending_.resize(mark);
+  latest_.clear();
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    latest_[{pending_[i].channel, pending_[i].n}] = i;
+  }
+}
+
+DataFile* RecordFiles::handle(Channel c) {
+  if (slot(c).file) return slot(c).file.get();
+  return kept_[index_of(c)].get();
+}
+
+DataFile* RecordFiles::handle_by_name(const std::string& name) {
+  for (int c = 1; c <= 8; ++c) {
+    if (name == file_spec(static_cast<Channel>(c)).name) return handle(static_cast<Channel>(c));
+  }
+  return nullptr;
+}
+
+template <class Step>
+void RecordFiles::attempt(bool may_raise, const Where& where, Step&& step) {
+  for (;;) {
+    const int code = step();
+    if (code == 0) return;
+    if (!may_raise) throw CommitFailed{};
+    errors_.raise(code, where);
+  }
+}
+
+void RecordFiles::open_journal(bool may_raise, const Where& where) {
+  if (journal_) return;
+  bool existed = false;
+  attempt(may_raise, where, [&] { return fs_.exists(kJournalName, existed); });
+  attempt(may_raise, where, [&] { return fs_.open(kJournalName, journal_); });
+  // A new journal's name is made durable with the directory, so that a
+  // crash cannot lose the journal of writes that reached the disk.
+  if (!existed) attempt(may_raise, where, [&] { return fs_.sync_directory(); });
+}
+
+int RecordFiles::roll_back_journal(bool& undone) {
+  undone = false;
+  std::uint64_t size = 0;
+  if (const int code = journal_->size(size)) return code;
+  if (size == 0) return 0;
+  // Larger than any journal the program writes: not one of its journals, and
+  // never read into memory.
+  const bool too_large = size > kLargestJournal;
+  std::vector<std::uint8_t> bytes(too_large ? 0 : static_cast<std::size_t>(size));
+  if (!too_large) {
+    if (const int code = journal_->read_at(0, bytes)) return code;
+  }
+  if (const auto files = too_large ? std::nullopt : decode_journal(bytes)) {
+    for (const JournalFile& f : *files) {
+      DataFile* d = handle_by_name(f.name);
+      std::unique_ptr<DataFile> own;
+      if (!d) {
+        if (const int code = fs_.open(f.name, own)) return code;
+        d = own.get();
+      }
+      if (const int code = restore_file(*d, f)) return code;
+    }
+    undone = true;
+  }
+  if (const int code = journal_->truncate(0)) return code;
+  return journal_->sync();
+}
+
+bool RecordFiles::recover(const Where& where) {
+  bool found = false;
+  attempt(true, where, [&] { return fs_.exists(kJournalName, found); });
+  if (!found) return false;
+  if (!journal_) {
+    const int code = fs_.open(kJournalName, journal_);
+    // Held by another copy of the program, in the middle of its own operation.
+    if (code == error::kPermissionDenied) return false;
+    if (code != 0) {
+      errors_.raise(code, where);
+      return recover(where);
+    }
+  }
+  bool undone = false;
+  attempt(true, where, [&] { return roll_back_journal(undone); });
+  release();
+  return undone;
+}
+
+void RecordFiles::commit(bool may_raise) {
+  if (pending_.empty()) return;
+  const Where& first_where = pending_.front().where;
+
+  // Each record once, in the order of its first write, with its last bytes.
+  std::vector<std::size_t> order;
+  {
+    std::map<std::pair<Channel, long>, bool> seen;
+    for (const PendingWrite& w : pending_) {
+      if (!seen.emplace(std::pair{w.channel, w.n}, true).second) continue;
+      order.push_back(latest_.at({w.channel, w.n}));
+    }
+  }
+
+  // The journal: each file's old size and the original bytes of the records
+  // about to be overwritten.
+  std::vector<JournalFile> journal;
+  for (const std::size_t i : order) {
+    const PendingWrite& w = pending_[i];
+    DataFile* f = handle(w.channel);
+    const std::string name = file_spec(w.channel).name;
+    auto it = std::find_if(journal.begin(), journal.end(),
+                           [&](const JournalFile& j) { return j.name == name; });
+    if (it == journal.end()) {
+      JournalFile j;
+      j.name = name;
+      attempt(may_raise, w.where, [&] { return f->size(j.old_size); });
+      journal.push_back(std::move(j));
+      it = journal.end() - 1;
+    }
+    const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
+    if (offset >= it->old_size) continue;
+    JournalRecord r;
+    r.offset = offset;
+    r.original.resize(
+        static_cast<std::size_t>(std::min<std::uint64_t>(w.bytes.size(), it->old_size - offset)));
+    attempt(may_raise, w.where, [&] { return f->read_at(offset, r.original); });
+    it->records.push_back(std::move(r));
+  }
+
+  open_journal(may_raise, first_where);
+  // A journal left behind by an operation that was cut off is undone first.
+  attempt(may_raise, first_where, [&] {
+    bool undone = false;
+    return roll_back_journal(undone);
+  });
+  const std::vector<std::uint8_t> bytes = encode_journal(journal);
+  journal_written_ = true;
+  attempt(may_raise, first_where, [&] { return journal_->write_at(0, bytes); });
+  attempt(may_raise, first_where, [&] { return journal_->sync(); });
+
+  written_journal_ = std::move(journal);
+  data_started_ = true;
+  for (const std::size_t i : order) {
+    const PendingWrite& w = pending_[i];
+    DataFile* f = handle(w.channel);
+    const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
+    attempt(may_raise, w.where, [&] { return f->write_at(offset, w.bytes); });
+  }
+  for (const JournalFile& j : written_journal_) {
+    DataFile* f = handle_by_name(j.name);
+    attempt(may_raise, first_where, [&] { return f->sync(); });
+  }
+  attempt(may_raise, first_where, [&] { return journal_->truncate(0); });
+  attempt(may_raise, first_where, [&] { return journal_->sync(); });
+
+  journal_written_ = false;
+  data_started_ = false;
+  written_journal_.clear();
+  pending_.clear();
+  latest_.clear();
+}
+
+void RecordFiles::abandon() noexcept {
+  try {
+    if (data_started_) {
+      bool restored = true;
+      for (const JournalFile& j : written_journal_) {
+        DataFile* f = handle_by_name(j.name);
+        if (!f || restore_file(*f, j) != 0) restored = false;
+      }
+      // When the original bytes could not all be written back, the journal
+      // stays: the next operation or start-up rolls it back.
+      if (restored && journal_) {
+        if (journal_->truncate(0) == 0) journal_->sync();
+      } else {
+        rollback_owed_ = true;
+      }
+    } else if (journal_written_ && journal_) {
+      // A journal cut off before its sync: no data write had begun.
+      journal_->truncate(0);
+    }
+  } catch (...) {
+  }
+  journal_written_ = false;
+  data_started_ = false;
+  written_journal_.clear();
+  pending_.clear();
+  latest_.clear();
+}
+
+void RecordFiles::release() noexcept {
+  if (in_operation()) return;
+  for (auto& f : kept_) f.reset();
+  for (const auto& s : slots_) {
+    if (s->file) return;
+  }
+  if (!journal_) return;
+  std::uint64_t size = 1;
+  const bool emptied = journal_->size(size) == 0 && size == 0;
+  journal_.reset();
+  if (emptied) fs_.remove(kJournalName);
 }
 
 }  // namespace rentora

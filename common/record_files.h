@@ -4,11 +4,15 @@
 // through the error handler at the point of failure; a store never returns an
 // error result.
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/file_system.h"
+#include "common/journal.h"
 #include "common/record.h"
 
 namespace rentora {
@@ -35,6 +39,58 @@ const FileSpec& file_spec(Channel c);
 class RecordFiles {
  public:
   RecordFiles(FileSystem& fs, ErrorHandler& errors);
+  ~RecordFiles();
+  RecordFiles(const RecordFiles&) = delete;
+  RecordFiles& operator=(const RecordFiles&) = delete;
+
+  // An operation that writes several records, as one whole: declared at the
+  // top of the block that writes them, it makes every record written until
+  // the end of the block reach the files all together or not at all, also
+  // across a crash of the program or the machine.
+  //
+  // Inside an operation a write only takes the record; reads and counts see
+  // it at once. When the outermost operation's block ends, the original
+  // bytes of the records about to change are written to the journal
+  // (RENTORA.JNL) and made durable, the records are written in the order
+  // the block wrote them, the files are made durable and the journal is
+  // emptied. A failure there goes to the error trap like any failed write,
+  // with the line of the write: a retry repeats it; any way out of the trap
+  // (menu, restart) writes the original bytes back, so the operation is
+  // undone. A block left by an exception (a trap's quit) writes nothing.
+  // Operations inside an operation are part of it; one left by an exception
+  // drops only its own records. Channels closed inside an operation keep
+  // their file, with its lock, until the operation ends, and opening the
+  // channel again takes it back.
+  class Operation {
+   public:
+    explicit Operation(RecordFiles& files) : Operation(files, false) {}
+    ~Operation() noexcept(false);
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+   protected:
+    Operation(RecordFiles& files, bool keep_on_quit);
+
+   private:
+    RecordFiles& files_;
+    std::size_t mark_;
+    int exceptions_;
+  };
+
+  // A long run of operations (a posting over every property) written as one
+  // whole: a crash undoes the whole run. When the run is left by the error
+  // trap, the operations completed inside it are kept, as a run given up
+  // part way keeps what it posted; only the one cut off is dropped.
+  class Run : public Operation {
+   public:
+    explicit Run(RecordFiles& files) : Operation(files, true) {}
+  };
+
+  // Rolls back a journal that an operation left behind when it was cut off,
+  // before any file is opened. True when an operation was undone; a journal
+  // that was never complete is removed without a word. A journal held by
+  // another copy of the program is that copy's own and is left alone.
+  bool recover(const Where& where = Where::current());
 
   // Opens the channel's file, creating it when missing. An open channel
   // raises "file already open".
@@ -67,9 +123,49 @@ class RecordFiles {
   // and gives nothing when the trap lets the program go on.
   DataFile* file(Channel c, const Where& where);
 
+  // The open file of a channel, also one kept by the operation.
+  DataFile* handle(Channel c);
+  DataFile* handle_by_name(const std::string& name);
+  bool in_operation() const { return depth_ > 0; }
+  void leave_operation(std::size_t mark, bool quitting);
+  // Writes the operation's records; `may_raise` false reports a failure by
+  // the exception CommitFailed instead of the trap.
+  void commit(bool may_raise);
+  // Drops the operation; when its writes had begun, writes the original bytes back.
+  void abandon() noexcept;
+  void drop_to(std::size_t mark);
+  // Ends the operation's hold on its kept files and, with no channel open,
+  // closes and removes the emptied journal.
+  void release() noexcept;
+  void open_journal(bool may_raise, const Where& where);
+  // Rolls back what the open journal holds, with the files this store holds.
+  int roll_back_journal(bool& undone);
+  template <class Step>
+  void attempt(bool may_raise, const Where& where, Step&& step);
+
+  struct PendingWrite {
+    Channel channel;
+    long n;
+    std::vector<std::uint8_t> bytes;
+    Where where;
+  };
+
   FileSystem& fs_;
   ErrorHandler& errors_;
   std::array<std::unique_ptr<Slot>, 8> slots_;
+  // The open operation.
+  int depth_ = 0;
+  bool keep_on_quit_ = false;
+  std::vector<PendingWrite> pending_;
+  std::map<std::pair<Channel, long>, std::size_t> latest_;  // into pending_
+  std::array<std::unique_ptr<DataFile>, 8> kept_;
+  std::vector<JournalFile> written_journal_;
+  bool journal_written_ = false;  // the journal holds this operation's records
+  bool data_started_ = false;
+  // An abandoned operation whose original bytes could not all be written
+  // back: the journal is rolled back before a file is opened again.
+  bool rollback_owed_ = false;
+  std::unique_ptr<DataFile> journal_;
 };
 
 }  // namespace rentora

@@ -13,12 +13,23 @@
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/rentorin/inactive_files.h"
 #include "rentormn/rnreport/report_menu.h"
-#include "rentormn/rnreport/year_end_closing.h"
 #include "rentormn/setup/miscellaneous_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
 
 namespace rentora {
+
+void undo_interrupted_operation(Session& s) {
+  if (!s.files.recover()) return;
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.locate(12, 23);
+  con.print("AN INTERRUPTED OPERATION WAS UNDONE");
+  con.pause(2000);
+  con.clear();
+}
 
 void load_company_file(Session& s) {
   ErrorTraps::SharedRoutine group(s.traps);
@@ -177,19 +188,12 @@ void run_rentormn(Session& s) {
     try {
       bool loaded = false;
       try {
+        undo_interrupted_operation(s);
         load_company_file(s);
         loaded = true;
       } catch (const ToMainMenu&) {
       }
-      if (loaded) {
-        // A year-end closing cut off by a crash is completed before any
-        // ledger can be read.
-        try {
-          finish_interrupted_closing(s);
-        } catch (const ToMainMenu&) {
-        }
-        show_title_screen(s);
-      }
+      if (loaded) show_title_screen(s);
       main_menu(s);
       end_print_job(s);
       return;

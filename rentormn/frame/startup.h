@@ -6,6 +6,9 @@ namespace rentora {
 
 class Session;
 
+// Before any file is opened: rolls back an operation that a crash cut off,
+// and tells the user so in one line held for the short pause.
+void undo_interrupted_operation(Session& s);
 // Fills the shared settings from CATSETUP.DAT (record 1). A missing or empty
 // file gives blank headings and descriptions and a maximum property number of 0.
 void load_company_file(Session& s);

@@ -224,26 +224,19 @@ void print_report_line(Session& s, const PostingParameters& run, int r, float am
   }
 }
 
-// The run over every property. Each posting is written completely (ledger
-// line, then LastLedgerRecord and CurrentBalance) before the next property is
-// read, so a run given up part way leaves every posting made so far in place.
-void post_to_every_ledger(Session& s, const PostingParameters& run) {
+// The postings to every property, adding each to `total`; false when the
+// user interrupts the run. Each posting is complete (ledger line, then
+// LastLedgerRecord and CurrentBalance) before the next property is read, so a
+// run given up part way keeps every posting made so far. The run is one
+// operation on the files: a crash undoes the whole run, so that it is either
+// posted or to be made again.
+bool post_every_property(Session& s, const PostingParameters& run, float& total) {
   Console& con = s.con;
-  Printer& p = s.printer;
-  s.files.open(Channel::Name);
-  s.files.open(Channel::Ledger);
-  s.report.PageLineCount = 0;
-  s.report.ListedCount = 0;
-  float total = 0;
-  print_report_heading(s);
+  RecordFiles::Run postings(s.files);
   const NewLedgerLine line{0, text::fit(run.code.description, 20), run.date, run.remark};
   for (int r = 1; r <= s.settings.MaxPropertyNumber; ++r) {
     printing_interrupt_check(s);
-    if (printing_interrupted(s)) {
-      // The check has closed the files and ejected the page; no total.
-      con.whole_window();
-      return;
-    }
+    if (printing_interrupted(s)) return false;
     s.files.read(Channel::Name, r);
     Record& t = s.name();
     if (!active_ledger(t, r)) continue;
@@ -263,6 +256,23 @@ void post_to_every_ledger(Session& s, const PostingParameters& run) {
     total += amount;
     ++s.report.ListedCount;
     print_report_line(s, run, r, amount);
+  }
+  return true;
+}
+
+void post_to_every_ledger(Session& s, const PostingParameters& run) {
+  Console& con = s.con;
+  Printer& p = s.printer;
+  s.files.open(Channel::Name);
+  s.files.open(Channel::Ledger);
+  s.report.PageLineCount = 0;
+  s.report.ListedCount = 0;
+  float total = 0;
+  print_report_heading(s);
+  if (!post_every_property(s, run, total)) {
+    // The check has closed the files and ejected the page; no total.
+    con.whole_window();
+    return;
   }
   p.newline();
   p.print_line("TOTAL AMOUNT POSTED: " + format_using(kMoneyFormat1, total));

@@ -71,6 +71,7 @@ bool append_ledger_line(Session& s, int property, const NewLedgerLine& line,
   Record& t = s.name();
   const auto record = next_ledger_record(property, t.number(tenant::LastLedgerRecord));
   if (!record) return false;
+  RecordFiles::Operation line_and_pointer(s.files);
   Record& l = s.ledger_line();
   l.set_number(ledger::Amount, line.amount);
   l.set_text(ledger::Description, line.description);

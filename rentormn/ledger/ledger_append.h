@@ -46,8 +46,8 @@ enum class BalanceUpdate { Keep, AddAmount };
 // Appends a line to the ledger of `property`, whose TenantRecord is in the
 // name buffer: the LedgerRecord is written first, then LastLedgerRecord (and,
 // with AddAmount, CurrentBalance + amount) in the TenantRecord, which is
-// written to record `property`. Returns false, writing nothing, when the
-// ledger is full.
+// written to record `property`; both as one operation. Returns false, writing
+// nothing, when the ledger is full.
 bool append_ledger_line(Session& s, int property, const NewLedgerLine& line, BalanceUpdate balance);
 
 }  // namespace rentora

@@ -229,6 +229,7 @@ void erase_property(Session& s, const LedgerBook& book, int property, const Tena
       con.question("PRESS `ENTER' TO ERASE AND MAKE RECORD EMPTY OR `Q' TO QUIT", true));
   if (answer == "Q") return;
 
+  RecordFiles::Operation erasing(s.files);
   Record& t = s.files.buffer(book.names);
   if (book.inactive()) {
     // Only the record's own lines are cleared: a damaged pointer clears none.
@@ -368,6 +369,7 @@ void edit_tenant_information(Session& s, const LedgerBook& book) {
 void copy_owner_data(Session& s, int property, const std::string& old_owner_name,
                      const OwnerData& owner) {
   ErrorTraps::SharedRoutine group(s.traps);
+  RecordFiles::Operation owner_copy(s.files);
   const std::string old_name = text::trim_right(old_owner_name);
   Record& t = s.name();
   bool matched = false;
@@ -408,6 +410,7 @@ void clear_ledger(Session& s, int property, float old_last_record) {
   if (property < 1) return;
   const long first = first_ledger_record(property);
   const long records = cleared_records(property, old_last_record);
+  RecordFiles::Operation clearing(s.files);
   Record& l = s.ledger_line();
   for (long i = 0; i < records; ++i) {
     const bool starting_balance = i == 0;

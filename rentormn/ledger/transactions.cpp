@@ -148,6 +148,8 @@ EntryEnd line_entry(Session& s, const LedgerBook& book, const LedgerRoom& room, 
       line.set_text(ledger::Description, description);
       line.set_text(ledger::Remark, remark);
       line.set_integer(ledger::LedgerPropertyNumber, g.P);
+      // One record, written whole or not at all.
+      RecordFiles::Operation correction(s.files);
       s.files.write(book.lines, room.record_of_line(n));
       end = EntryEnd::Written;
     }
@@ -197,12 +199,15 @@ void insert_transaction(Session& s, const LedgerBook& book) {
   const float old_last = t.number(tenant::LastLedgerRecord);
   const long last = room.last;
   const long slot = room.record_of_line(n);
+  // The move, the entry and its undoing are one operation: a crash during
+  // the entry leaves the ledger as it was before the insertion.
+  RecordFiles::Operation insertion(s.files);
   // The record after the last line is kept, so that a quit leaves it as it was.
   s.files.read(book.lines, last + 1);
   const Record spare = s.files.buffer(book.lines);
   for (long r = last; r >= slot; --r) copy_ledger_record(s, book, r, r + 1);
-  // Written at once, so that an interrupted entry leaves every line in the
-  // ledger (line n twice) rather than losing the last one.
+  // The moved ledger holds one line more from here on (line n twice until the
+  // entry replaces it).
   set_last_ledger_record(s, book, static_cast<float>(last + 1));
   // The buffer now holds the old line n, the defaults of the entry.
   if (line_entry(s, book, room, n, EntryMode::Insert) == EntryEnd::Quit) {
@@ -230,6 +235,7 @@ void delete_line(Session& s, const LedgerBook& book, const LedgerRoom& room, int
     return;
   }
   const long last = room.last;
+  RecordFiles::Operation deletion(s.files);
   for (long r = room.record_of_line(n); r < last; ++r) copy_ledger_record(s, book, r + 1, r);
   Record& blank = s.files.buffer(book.lines);
   blank.set_number(ledger::Amount, 0);
@@ -338,6 +344,7 @@ bool append_inactive_line(Session& s, const LedgerBook& book, const NewLedgerLin
   const LedgerRoom room = book.room(s);
   if (room.full()) return false;
   const long record = room.last + 1;
+  RecordFiles::Operation line_and_pointer(s.files);
   Record& l = s.files.buffer(book.lines);
   l.set_number(ledger::Amount, line.amount);
   l.set_text(ledger::Description, line.description);

@@ -192,6 +192,9 @@ void vacate_tenant(Session& s, int property) {
   Console& con = s.con;
   if (!confirm_vacate(s, property)) return;
 
+  // The copies in the inactive files, the vacant record and the cleared
+  // ledger are one operation, across the closing and reopening of the files.
+  RecordFiles::Operation move_out(s.files);
   const SavedTenant saved = save_tenant(s, property);
   con.print_line();
   con.print_line("PLEASE WAIT ...");

@@ -1,5 +1,6 @@
 #include "rentormn/rnreport/year_end_closing.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/layouts.h"
@@ -14,16 +15,6 @@
 
 namespace rentora {
 namespace {
-
-// A property whose block is being rewritten carries a mark in the unused
-// tail of its TenantRecord, written before the block and removed with the
-// new LastLedgerRecord: the mark and the new year's starting date. Removing
-// it puts back what the tail held before, so that a closed TenantRecord
-// differs from the one it was closed from in LastLedgerRecord alone.
-constexpr Field kClosingMark{304, 8};
-constexpr Field kClosingDate{312, 8};
-constexpr Field kUnusedTail{304, 16};
-constexpr const char* kClosingMarkText = "CLOSING:";
 
 bool is_quit(const std::string& answer) {
   return text::upper(answer) == "Q";
@@ -95,32 +86,17 @@ bool closing_dialogue(Session& s, ClosingDates& dates) {
   return true;
 }
 
-// Grows the tenant and ledger files to every record the closing writes,
-// with zero bytes (what a record past the end reads as), so that the
-// closing itself only overwrites space the files already hold.
-void reserve_closing_space(Session& s, int capacity) {
-  auto reserve = [&](Channel c, long records) {
-    Record& buffer = s.files.buffer(c);
-    for (long n = s.files.count(c) + 1; n <= records; ++n) {
-      buffer.clear();
-      s.files.write(c, n);
-    }
-  };
-  reserve(Channel::Name, capacity);
-  reserve(Channel::Ledger, last_ledger_record(capacity));
-}
+// Properties closed in one group of writes.
+constexpr int kPropertiesPerGroup = 100;
 
-// Closes property `property`, its TenantRecord in the name buffer: the mark,
-// the whole block, then LastLedgerRecord with `tail` back in place of the
-// mark. Writing it again gives the same records, since nothing it reads is
-// changed.
-void close_property(Session& s, int property, const std::string& new_year,
-                    const std::string& tail) {
+// Closes property `property`, its TenantRecord in the name buffer: the
+// whole block, then LastLedgerRecord; the rest of the TenantRecord is
+// written back as read. Both reach the files whole or not at all, and
+// writing them again gives the same records, since nothing the closing
+// reads is changed.
+void close_property(Session& s, int property, const std::string& new_year) {
+  RecordFiles::Operation closing_of_property(s.files);
   Record& t = s.name();
-  t.set_text(kClosingMark, kClosingMarkText);
-  t.set_text(kClosingDate, new_year);
-  s.files.write(Channel::Name, property);
-
   Record& line = s.ledger_line();
   const long first = first_ledger_record(property);
   for (long record = first; record <= last_ledger_record(property); ++record) {
@@ -133,28 +109,8 @@ void close_property(Session& s, int property, const std::string& new_year,
     line.set_text(ledger::Remark, "");
     s.files.write(Channel::Ledger, record);
   }
-
   t.set_number(tenant::LastLedgerRecord, static_cast<float>(first));
-  t.set_text(kUnusedTail, tail);
   s.files.write(Channel::Name, property);
-}
-
-bool closing_begun(const Record& t) {
-  return t.text(kClosingMark) == kClosingMarkText;
-}
-
-// Completes property `property` when it carries the mark, with the files
-// opened for it if the error trap closed them, and closed again after.
-void complete_begun_property(Session& s, int property, const std::string& new_year,
-                             const std::string& tail) {
-  const bool name_open = s.files.is_open(Channel::Name);
-  const bool ledger_open = s.files.is_open(Channel::Ledger);
-  open_report_file(s, Channel::Name);
-  open_report_file(s, Channel::Ledger);
-  s.files.read(Channel::Name, property);
-  if (closing_begun(s.name())) close_property(s, property, new_year, tail);
-  if (!name_open) s.files.close(Channel::Name);
-  if (!ledger_open) s.files.close(Channel::Ledger);
 }
 
 // The line of a property on the screen and on the printer.
@@ -184,7 +140,6 @@ void year_end_closing(Session& s) {
   }
   const int capacity = s.settings.MaxPropertyNumber;
   year_end_backup(s);
-  reserve_closing_space(s, capacity);
 
   report_date_line(s);
   company_heading(s);
@@ -195,44 +150,26 @@ void year_end_closing(Session& s) {
   s.con.clear();
   r.ListedCount = 0;
 
-  for (int property = 1; property <= capacity; ++property) {
-    s.files.read(Channel::Name, property);
-    const std::string tail = s.name().text(kUnusedTail);
-    show_property(s);
-    try {
-      close_property(s, property, dates.new_year, tail);
-    } catch (...) {
-      // A block left half written is completed before anything else can
-      // read it; when that fails too, the mark has it completed later.
-      complete_begun_property(s, property, dates.new_year, tail);
-      throw;
+  // The properties are written in groups: each group reaches the files as
+  // one whole (a crash undoes at most the group it cut off), and a group
+  // costs the few syncs of one operation.
+  for (int first = 1; first <= capacity; first += kPropertiesPerGroup) {
+    RecordFiles::Run group(s.files);
+    const int last = std::min(capacity, first + kPropertiesPerGroup - 1);
+    for (int property = first; property <= last; ++property) {
+      s.files.read(Channel::Name, property);
+      show_property(s);
+      close_property(s, property, dates.new_year);
+      r.ListedCount += 1;
+      printing_interrupt_check(s);
+      if (printing_interrupted(s)) return;
     }
-    r.ListedCount += 1;
-    printing_interrupt_check(s);
-    if (printing_interrupted(s)) return;
   }
   p.newline();
   p.print_line("TENANTS LISTED: " + list_number(static_cast<float>(r.ListedCount)));
   r.ListedCount = 0;
   p.form_feed();
   s.files.close_all();
-}
-
-void finish_interrupted_closing(Session& s) {
-  const bool name_open = s.files.is_open(Channel::Name);
-  const bool ledger_open = s.files.is_open(Channel::Ledger);
-  open_report_file(s, Channel::Name);
-  const long records = s.files.count(Channel::Name);
-  const long last = records < s.settings.MaxPropertyNumber ? records : s.settings.MaxPropertyNumber;
-  for (int property = 1; property <= last; ++property) {
-    s.files.read(Channel::Name, property);
-    if (!closing_begun(s.name())) continue;
-    open_report_file(s, Channel::Ledger);
-    // What the tail held before the mark is gone: it is left blank.
-    close_property(s, property, s.name().text(kClosingDate), std::string());
-  }
-  if (!name_open) s.files.close(Channel::Name);
-  if (!ledger_open) s.files.close(Channel::Ledger);
 }
 
 }  // namespace rentora

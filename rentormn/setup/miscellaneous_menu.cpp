@@ -57,7 +57,6 @@ void run_report(Session& s, Report report) {
 
 void miscellaneous_menu(Session& s) {
   Console& con = s.con;
-  finish_interrupted_closing(s);
   for (;;) {
     draw_miscellaneous_menu(s);
     open_report_file(s, Channel::Name);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -160,7 +161,12 @@ bool PtySession::wait_for(const std::string& text, std::chrono::milliseconds tim
 
 void PtySession::drain(std::chrono::milliseconds time) {
   const auto end = std::chrono::steady_clock::now() + time;
-  while (std::chrono::steady_clock::now() < end) pump(20);
+  for (auto now = std::chrono::steady_clock::now(); now < end;
+       now = std::chrono::steady_clock::now()) {
+    // Never waits past the end, so that short drains stay short.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+    pump(static_cast<int>(std::clamp<long long>(left, 1, 20)));
+  }
 }
 
 std::string PtySession::row(int r) const {

@@ -1,9 +1,11 @@
+#include "rentormn/frame/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "common/journal.h"
 #include "common/layouts.h"
-#include "rentormn/frame/startup.h"
 #include "support/case_names.h"
 #include "support/harness.h"
 
@@ -85,7 +87,8 @@ TEST(TitleScreen, DrawsTheBlocksAndBarsThenHoldsTheLongPause) {
   for (int i = 0; i < 80; ++i) blocks += "\u2588";
   EXPECT_EQ(shown.row_utf8(2), blocks);
   EXPECT_EQ(shown.row_utf8(6).substr(22, 29), "     THE RENTORA PROGRAM     ");
-  EXPECT_EQ(shown.row_colours(6), std::string(22, 'n') + std::string(29, 'b') + std::string(29, 'n'));
+  EXPECT_EQ(shown.row_colours(6),
+            std::string(22, 'n') + std::string(29, 'b') + std::string(29, 'n'));
   std::string column;
   for (int i = 0; i < 14; ++i) column += "\u2588";
   EXPECT_EQ(shown.row_utf8(11), std::string(32, ' ') + column + std::string(34, ' '));
@@ -102,6 +105,36 @@ TEST(ProgramRun, StartsWithTheTitleAndEndsAtExitWithAllFilesClosed) {
   EXPECT_TRUE(o.display.saw("THE RENTORA PROGRAM"));
   EXPECT_TRUE(o.display.saw("Rentora Main Menu"));
   for (int c = 1; c <= 8; ++c) EXPECT_FALSE(o.s.files.is_open(static_cast<Channel>(c)));
+}
+
+TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) {
+  TestOffice o;
+  TenantFields mary;
+  mary.TenantName = "MARY SMITH";
+  o.build.property(1, mary, {});
+  const auto names = o.bytes("RNNAMEFL.DAT");
+  // The crash came after the name file had grown by a record.
+  std::ofstream(o.dir.file("RNNAMEFL.DAT"), std::ios::binary | std::ios::app)
+      << std::string(tenant::kLength, 'X');
+  const auto journal = encode_journal({{"RNNAMEFL.DAT", names.size(), {}}});
+  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
+      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+  o.keys.type("8");
+  EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
+  const auto notice =
+      o.display.frames_with(12, std::string(22, ' ') + "AN INTERRUPTED OPERATION WAS UNDONE");
+  ASSERT_EQ(notice.size(), 1u);
+  EXPECT_EQ(o.pauses.taken().front(), 2000);
+  EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
+  EXPECT_TRUE(o.bytes(kJournalName).empty());
+  EXPECT_TRUE(o.display.saw("THE RENTORA PROGRAM"));
+}
+
+TEST(ProgramRun, NoNoticeWithoutAJournal) {
+  TestOffice o;
+  o.keys.type("8");
+  EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
+  EXPECT_FALSE(o.display.saw("AN INTERRUPTED OPERATION WAS UNDONE"));
 }
 
 }  // namespace

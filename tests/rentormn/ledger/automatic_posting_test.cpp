@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/journal.h"
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
@@ -371,22 +372,45 @@ TEST(AutomaticPostingFailures, QuittingAtAPrinterFaultKeepsThePostingsMadeSoFar)
   EXPECT_EQ(out.find("TOTAL AMOUNT POSTED"), std::string::npos);
 }
 
-TEST(AutomaticPostingFailures, AFullDiskStopsTheRunBetweenCompletePostings) {
+// The bytes the whole run writes, the journal's included.
+std::uint64_t bytes_of_a_run() {
   TestOffice o(3);
   three_tenants(o);
-  // Room for the first posting (ledger line, then tenant record) only.
-  o.fs.fill_disk_after(ledger::kLength + tenant::kLength);
-  o.keys.type("4");
+  constexpr std::uint64_t kRoom = 1u << 30;
+  o.fs.fill_disk_after(kRoom);
   answer_dialogue(o, Answers{});
-  o.keys.type("8");
-  ASSERT_TRUE(o.run([&] { main_menu(o.s); }));
-  EXPECT_TRUE(o.display.saw("DISK IS FULL"));
-  EXPECT_EQ(o.tenant(1).number(tenant::LastLedgerRecord), 2);
-  EXPECT_EQ(o.tenant(1).number(tenant::CurrentBalance), -450);
-  // The second ledger line could not be written: its tenant record is as it was.
-  EXPECT_EQ(o.tenant(2).number(tenant::LastLedgerRecord), 101);
-  EXPECT_EQ(o.tenant(2).number(tenant::CurrentBalance), 0);
-  EXPECT_EQ(o.printed().find("TOTAL AMOUNT POSTED"), std::string::npos);
+  EXPECT_TRUE(o.run([&] { automatic_posting(o.s); }));
+  return kRoom - *o.fs.space_left();
+}
+
+// A full disk at any byte of the run: the run is undone at once, or, when
+// even the original bytes find no room, by the next start of the program.
+TEST(AutomaticPostingFailures, AFullDiskAnywhereInTheRunLeavesEveryLedgerAsItWas) {
+  const std::uint64_t whole = bytes_of_a_run();
+  for (const std::uint64_t room : {std::uint64_t{0}, std::uint64_t{40}, whole / 2, whole - 1}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " of " + std::to_string(whole) + " bytes");
+    TestOffice o(3);
+    three_tenants(o);
+    const auto names = o.bytes("RNNAMEFL.DAT");
+    const auto lines = o.bytes("RNLDGRFL.DAT");
+    o.fs.fill_disk_after(room);
+    o.keys.type("4");
+    answer_dialogue(o, Answers{});
+    o.keys.type("8");
+    ASSERT_TRUE(o.run([&] { main_menu(o.s); }));
+    EXPECT_TRUE(o.display.saw("DISK IS FULL"));
+    EXPECT_EQ(o.printed().find("TOTAL AMOUNT POSTED"), std::string::npos);
+    const bool undone_at_once = o.bytes(kJournalName).empty();
+    if (undone_at_once) {
+      EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
+      EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), lines);
+    }
+    o.fs.free_space();
+    EXPECT_EQ(o.s.files.recover(), !undone_at_once);
+    EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
+    EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), lines);
+    EXPECT_TRUE(o.bytes(kJournalName).empty());
+  }
 }
 
 TEST(AutomaticPostingFailures, AnInterruptedRunLeavesThePostingsMadeSoFarAndNoTotal) {

@@ -7,7 +7,6 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
-#include "rentormn/frame/startup.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -224,7 +223,7 @@ Snapshot snapshot(const TestOffice& o, int capacity) {
   return s;
 }
 
-enum class State { Untouched, Closed, Begun, Damaged };
+enum class State { Untouched, Closed, Damaged };
 
 State state_of(const TestOffice& o, const Snapshot& before, int p) {
   const Record& t0 = before.tenants[static_cast<std::size_t>(p - 1)];
@@ -244,11 +243,8 @@ State state_of(const TestOffice& o, const Snapshot& before, int p) {
             : stored_blank_line();
     if (bytes_of(line) != expected) block_closed = false;
   }
-  if (now.substr(0, 304) == was.substr(0, 304) && block_same) return State::Untouched;
-  // The unused tail holds the mark while the block is written; a write cut
-  // off inside the tail after the new LastLedgerRecord leaves a closed record.
-  if (now.substr(304, 8) == "CLOSING:") return State::Begun;
-  if (now.substr(0, 304) == closed_tenant(t0, p).substr(0, 304) && block_closed) {
+  if (now == was && block_same) return State::Untouched;
+  if (now == closed_tenant(t0, p) && block_closed) {
     return State::Closed;
   }
   return State::Damaged;
@@ -256,10 +252,8 @@ State state_of(const TestOffice& o, const Snapshot& before, int p) {
 
 class ClosingOnAFullDisk : public ::testing::TestWithParam<int> {};
 
-// The disk fills after `budget` bytes of the run, inside any of its writes.
-// At once every property is untouched, closed, or marked as begun; once
-// there is room again, the begun ones are completed and every property is
-// either closed or untouched.
+// The disk fills after `budget` bytes of the run, inside any of its writes
+// (the journal's included): every property is either closed or untouched.
 TEST_P(ClosingOnAFullDisk, EveryPropertyEndsClosedOrUntouched) {
   constexpr int kCapacity = 4;
   TestOffice o(kCapacity);
@@ -270,106 +264,76 @@ TEST_P(ClosingOnAFullDisk, EveryPropertyEndsClosedOrUntouched) {
   o.fs.fill_disk_after(static_cast<std::uint64_t>(GetParam()));
   answer_closing(o);
   o.keys.type("8");
+  bool to_menu = false;
   ASSERT_TRUE(o.run([&] {
     try {
       year_end_closing(o.s);
     } catch (const ToMainMenu&) {
+      to_menu = true;
     }
   }));
-  EXPECT_EQ(o.display.saw("DISK IS FULL"), GetParam() < 32880);
-  int begun = 0;
-  for (int p = 1; p <= kCapacity; ++p) {
-    const State st = state_of(o, before, p);
-    EXPECT_NE(st, State::Damaged) << "property " << p;
-    if (st == State::Begun) ++begun;
-  }
-  EXPECT_LE(begun, 1);
-
-  o.fs.free_space();
+  EXPECT_EQ(o.display.saw("DISK IS FULL"), to_menu);
+  // What the full disk kept from being put back is put back before any file
+  // is opened again, as at the next start.
   o.s.files.close_all();
-  finish_interrupted_closing(o.s);
+  o.fs.free_space();
+  o.s.files.recover();
+  int closed = 0;
   for (int p = 1; p <= kCapacity; ++p) {
     const State st = state_of(o, before, p);
     EXPECT_TRUE(st == State::Untouched || st == State::Closed) << "property " << p;
+    if (st == State::Closed) ++closed;
+  }
+  // A disk with room for the whole run closes every property.
+  if (!to_menu) {
+    EXPECT_EQ(closed, kCapacity);
   }
 }
 
-// Budgets across the whole run of 32,880 bytes: the growth of the tenant
-// file by one record (320 bytes) and of the ledger file from 200 records to
-// 400 (10,000), then for each property its mark (320), its block (5,000)
-// and its tenant record (320). Budgets on a write's first byte, inside one
-// and on its last byte; the last budget leaves room for the whole run.
+// Budgets across the whole run: the journal, then the records of the group
+// as they are written (the tenant file grows by one record, the ledger file
+// from 200 records to 400). Budgets fall inside and between writes; the
+// last leaves room for the whole run.
 INSTANTIATE_TEST_SUITE_P(Budgets, ClosingOnAFullDisk,
                          ::testing::Values(0, 160, 320, 5000, 10320, 10321, 10500, 10640, 10690,
                                            13000, 15639, 15640, 15960, 16000, 21280, 21599, 21600,
-                                           25000, 27240, 32560, 32879, 32880),
+                                           25000, 27240, 32560, 32879, 32880, 60000, 1000000),
                          [](const auto& case_info) {
                            return "AfterByte" + std::to_string(case_info.param);
                          });
 
-// Pauses that give the disk room again: a disk full only while the files grow.
-class RoomAfterPause : public Pauses {
- public:
-  explicit RoomAfterPause(FaultyFileSystem& fs) : fs_(fs) {}
-  void pause(int) override { fs_.free_space(); }
-
- private:
-  FaultyFileSystem& fs_;
-};
-
-// When the disk takes writes again by the time the notice has been read, the
-// property whose block was cut off is completed before the main menu shows.
-TEST(YearEndClosing, ABlockCutOffByAFullDiskIsCompletedAtOnce) {
+// A closing cut off by a full disk leaves its properties closed or as they
+// were; made again once there is room, it closes every property.
+TEST(YearEndClosing, ACutOffClosingMadeAgainClosesEveryProperty) {
   TestOffice o(2);
   o.build.property(1, let_property(), ledger_of(39, -125.5f));
   o.build.property(2, let_property(), ledger_of(20, 10));
   const Snapshot before = snapshot(o, 2);
-  RoomAfterPause pauses(o.fs);
-  Platform platform{o.display, o.keys, pauses, o.clock, o.fs, o.printer};
-  Session s{platform};
-  load_company_file(s);
   const std::uint64_t growth = (200 - 120) * ledger::kLength;
   o.fs.fill_disk_after(growth + tenant::kLength + 50 * ledger::kLength + 7);
   answer_closing(o);
+  o.keys.type("8");
   bool to_menu = false;
   ASSERT_TRUE(o.run([&] {
     try {
-      year_end_closing(s);
+      year_end_closing(o.s);
     } catch (const ToMainMenu&) {
       to_menu = true;
     }
   }));
   EXPECT_TRUE(to_menu);
   EXPECT_TRUE(o.display.saw("DISK IS FULL"));
-  s.files.close_all();
-  EXPECT_EQ(state_of(o, before, 1), State::Closed);
-  EXPECT_EQ(state_of(o, before, 2), State::Untouched);
-}
-
-// A run cut off by a crash is completed when the program starts.
-TEST(YearEndClosing, TheProgramCompletesABegunClosingWhenItStarts) {
-  TestOffice o(2);
-  o.build.property(1, let_property(), ledger_of(39, -125.5f));
-  o.build.property(2, let_property(), ledger_of(20, 10));
-  const Snapshot before = snapshot(o, 2);
-  // Room for the growth of the ledger file from its 120 records, the mark of
-  // property 1 and half its block.
-  const std::uint64_t growth = (200 - 120) * ledger::kLength;
-  o.fs.fill_disk_after(growth + tenant::kLength + 50 * ledger::kLength);
-  answer_closing(o);
-  ASSERT_TRUE(o.run([&] {
-    try {
-      year_end_closing(o.s);
-    } catch (const ToMainMenu&) {
-    }
-  }));
-  ASSERT_EQ(state_of(o, before, 1), State::Begun);
-  o.fs.free_space();
   o.s.files.close_all();
-  o.keys.type("8");
-  ASSERT_TRUE(o.run([&] { run_rentormn(o.s); }));
+  o.fs.free_space();
+  o.s.files.recover();
+  for (int p = 1; p <= 2; ++p) {
+    const State st = state_of(o, before, p);
+    EXPECT_TRUE(st == State::Untouched || st == State::Closed) << "property " << p;
+  }
+  answer_closing(o);
+  ASSERT_TRUE(o.run([&] { year_end_closing(o.s); }));
   EXPECT_EQ(state_of(o, before, 1), State::Closed);
-  EXPECT_EQ(state_of(o, before, 2), State::Untouched);
+  EXPECT_EQ(state_of(o, before, 2), State::Closed);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "common/journal.h"
+
+#include <array>
+#include <cstring>
+
+namespace rentora {
+
+namespace {
+
+constexpr std::size_t kHeaderLength = 32;
+constexpr char kMagic[16] = "RENTORA JOURNAL";
+constexpr std::size_t kMaxNameLength = 12;
+
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+  for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i)
+    out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Reads the body field by field; any read past the end marks it damaged.
+class Reader {
+ public:
+  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint64_t take(int width) {
+    if (!ok(static_cast<std::size_t>(width))) return 0;
+    std::uint64_t v = 0;
+    for (int i = 0; i < width; ++i)
+      v |= std::uint64_t{bytes_[at_ + static_cast<std::size_t>(i)]} << (8 * i);
+    at_ += static_cast<std::size_t>(width);
+    return v;
+  }
+  std::span<const std::uint8_t> take_bytes(std::uint64_t n) {
+    if (n > bytes_.size() || !ok(static_cast<std::size_t>(n))) return {};
+    auto s = bytes_.subspan(at_, static_cast<std::size_t>(n));
+    at_ += static_cast<std::size_t>(n);
+    return s;
+  }
+  bool damaged() const { return damaged_; }
+  bool at_end() const { return at_ == bytes_.size(); }
+
+ private:
+  bool ok(std::size_t n) {
+    if (damaged_ || bytes_.size() - at_ < n) damaged_ = true;
+    return !damaged_;
+  }
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+  bool damaged_ = false;
+};
+
+bool plain_name(const std::string& name) {
+  if (name.empty() || name.size() > kMaxNameLength || name[0] == '.') return false;
+  for (const char c : name) {
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') || c == '.' || c == '_';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+std::uint32_t read32(std::span<const std::uint8_t> b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= std::uint32_t{b[at + static_cast<std::size_t>(i)]} << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files) {
+  std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+  put32(out, static_cast<std::uint32_t>(files.size()));
+  put32(out, 0);  // body length
+  put32(out, 0);  // body check
+  put32(out, 0);  // header check
+  for (const JournalFile& f : files) {
+    put16(out, static_cast<std::uint16_t>(f.name.size()));
+    out.insert(out.end(), f.name.begin(), f.name.end());
+    put64(out, f.old_size);
+    put32(out, static_cast<std::uint32_t>(f.records.size()));
+    for (const JournalRecord& r : f.records) {
+      put64(out, r.offset);
+      put32(out, static_cast<std::uint32_t>(r.original.size()));
+      out.insert(out.end(), r.original.begin(), r.original.end());
+    }
+  }
+  const std::span<const std::uint8_t> body(out.data() + kHeaderLength, out.size() - kHeaderLength);
+  set32(out, 20, static_cast<std::uint32_t>(body.size()));
+  set32(out, 24, crc32(body));
+  set32(out, 28, crc32({out.data(), 28}));
+  return out;
+}
+
+std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kHeaderLength) return std::nullopt;
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  if (read32(bytes, 28) != crc32(bytes.first(28))) return std::nullopt;
+  const std::uint32_t body_length = read32(bytes, 20);
+  if (bytes.size() - kHeaderLength < body_length) return std::nullopt;
+  const auto body = bytes.subspan(kHeaderLength, body_length);
+  if (read32(bytes, 24) != crc32(body)) return std::nullopt;
+
+  Reader in(body);
+  const std::uint32_t count = read32(bytes, 16);
+  std::vector<JournalFile> files;
+  for (std::uint32_t i = 0; i < count && !in.damaged(); ++i) {
+    JournalFile f;
+    const auto name = in.take_bytes(in.take(2));
+    f.name.assign(name.begin(), name.end());
+    f.old_size = in.take(8);
+    const std::uint64_t records = in.take(4);
+    if (!plain_name(f.name)) return std::nullopt;
+    for (std::uint64_t k = 0; k < records && !in.damaged(); ++k) {
+      JournalRecord r;
+      r.offset = in.take(8);
+      const std::uint64_t length = in.take(4);
+      const auto original = in.take_bytes(length);
+      if (in.damaged() || r.offset > f.old_size || length > f.old_size - r.offset) {
+        return std::nullopt;
+      }
+      r.original.assign(original.begin(), original.end());
+      f.records.push_back(std::move(r));
+    }
+    files.push_back(std::move(f));
+  }
+  if (in.damaged() || !in.at_end()) return std::nullopt;
+  return files;
+}
+
+int restore_file(DataFile& file, const JournalFile& journal) {
+  for (const JournalRecord& r : journal.records) {
+    if (const int code = file.write_at(r.offset, r.original)) return code;
+  }
+  if (const int code = file.truncate(journal.old_size)) return code;
+  return file.sync();
+}
+
+}  // namespace rentora
