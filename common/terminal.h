@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/display.h"
+#include "common/frame_render.h"
 #include "common/keyboard.h"
 #include "common/screen.h"
 
@@ -36,13 +37,11 @@ class Terminal : public Display, public Keyboard {
   std::optional<int> decode();
   void handle_resize();
   void draw_too_small();
-  void redraw_all();
   void write_out(const std::string& s);
   bool fits() const { return rows_ >= Screen::kRows && cols_ >= Screen::kCols; }
 
   std::string input_;
-  Screen shown_;   // what the terminal shows now
-  Screen wanted_;  // the last screen presented
+  FrameRenderer renderer_;
   bool drawn_ = false;
   int rows_ = 0;
   int cols_ = 0;
