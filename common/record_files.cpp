@@ -84,6 +84,7 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     errors_.raise(error::kBadRecordNumber, where);
     return;
   }
+  if (before_write_) before_write_();
   for (;;) {
     DataFile* f = file(c, where);
     if (!f) return;

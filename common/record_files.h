@@ -4,6 +4,7 @@
 // through the error handler at the point of failure; a store never returns an
 // error result.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ class RecordFiles {
   // Reads record n (from 1) into the buffer; beyond the end it reads as zeros.
   // A record number below 1 raises "bad record number".
   void read(Channel c, long n, const Where& where = Where::current());
+  // What is to be done before any record is written (the printer sends what
+  // it holds, so that printed lines and file writes keep their order).
+  void before_write(std::function<void()> f) { before_write_ = std::move(f); }
+
   // Writes the buffer to record n, extending the file when needed.
   void write(Channel c, long n, const Where& where = Where::current());
   // The number of whole records in the file (its size divided by the length).
@@ -70,6 +75,7 @@ class RecordFiles {
   FileSystem& fs_;
   ErrorHandler& errors_;
   std::array<std::unique_ptr<Slot>, 8> slots_;
+  std::function<void()> before_write_;
 };
 
 }  // namespace rentora
