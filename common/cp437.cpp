@@ -58,19 +58,47 @@ void append_utf8(std::string& out, char32_t u) {
   }
 }
 
-std::string to_utf8(std::string_view pc_text) {
-  std::string out;
-  out.reserve(pc_text.size());
-  for (char ch : pc_text) {
+namespace {
+
+// Printable ASCII (32-126) stands for itself in UTF-8.
+bool plain_ascii(char ch) {
+  return ch >= 0x20 && ch < 0x7F;
+}
+
+// Appends the UTF-8 form of `pc_text`; `drop_cr` leaves out a CR before an LF.
+void append_converted(std::string& out, std::string_view pc_text, bool drop_cr) {
+  std::size_t i = 0;
+  while (i < pc_text.size()) {
+    // Runs of printable ASCII are copied whole.
+    std::size_t j = i;
+    while (j < pc_text.size() && plain_ascii(pc_text[j])) ++j;
+    out.append(pc_text.data() + i, j - i);
+    if (j == pc_text.size()) break;
+    const char ch = pc_text[j];
     const auto c = static_cast<std::uint8_t>(ch);
-    // Line ends, tabs, form feeds and escape bytes pass through as themselves.
-    if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
+    if (drop_cr && c == '\r' && j + 1 < pc_text.size() && pc_text[j + 1] == '\n') {
+      // left out
+    } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
+      // Line ends, tabs, form feeds and escape bytes pass through as themselves.
       out.push_back(ch);
     } else {
       append_utf8(out, to_unicode(c));
     }
+    i = j + 1;
   }
+}
+
+}  // namespace
+
+std::string to_utf8(std::string_view pc_text) {
+  std::string out;
+  out.reserve(pc_text.size());
+  append_converted(out, pc_text, false);
   return out;
+}
+
+void append_text_utf8(std::string& out, std::string_view printed) {
+  append_converted(out, printed, true);
 }
 
 std::string from_utf8(std::string_view s) {

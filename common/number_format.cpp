@@ -1,6 +1,7 @@
 #include "common/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -53,14 +54,41 @@ UsingForm parse_form(std::string_view f) {
 
 }  // namespace
 
+// The digits of `units` (the value in units of the last decimal place) with
+// the point before the last `decimals` of them and "0" before a point that
+// would lead.
+std::string fixed_digits(std::uint64_t units, int decimals) {
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  for (int d = 0; d < decimals; ++d) {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  return std::string(p, static_cast<std::size_t>(end - p));
+}
+
 std::string format_using(std::string_view format, float value) {
   const UsingForm form = parse_form(format);
-  const double scale = std::pow(10.0, form.decimals);
-  double rounded = std::round(std::fabs(static_cast<double>(value)) * scale) / scale;
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
+  const double units = std::round(std::fabs(static_cast<double>(value)) * scale);
+  double rounded = units / scale;
   const bool negative = value < 0 && rounded != 0.0;
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "%.*f", form.decimals, rounded);
-  std::string number(buf);  // digits, point and decimals, "0" before the point
+  std::string number;  // digits, point and decimals, "0" before the point
+  if (units < 1e15) {
+    // Whole units below 2^53 are exact: their digits are those printf gives.
+    number = fixed_digits(static_cast<std::uint64_t>(units), form.decimals);
+  } else {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%.*f", form.decimals, rounded);
+    number = buf;
+  }
   const std::size_t point = number.find('.');
   const std::size_t integer_digits = point == std::string::npos ? number.size() : point;
   const std::size_t used = integer_digits + (negative ? 1 : 0);

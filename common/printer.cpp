@@ -222,12 +222,8 @@ int DestinationPrinter::send(std::string_view bytes) {
   }
   std::string converted;
   if (text_file_) {
-    std::string plain;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-      plain.push_back(bytes[i]);
-    }
-    converted = cp437::to_utf8(plain);
+    converted.reserve(bytes.size());
+    cp437::append_text_utf8(converted, bytes);
     bytes = converted;
   }
   std::size_t done = 0;
