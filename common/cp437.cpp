@@ -1,6 +1,7 @@
 #include "common/cp437.h"
 
 #include <array>
+#include <cstring>
 
 namespace rentora::cp437 {
 namespace {
@@ -65,12 +66,25 @@ bool plain_ascii(char ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
+// True when all eight bytes at `p` are printable ASCII, tested a word at a time.
+bool plain_eight(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kTopBits;
+  const std::uint64_t x = w ^ (kOnes * 0x7F);
+  const std::uint64_t delete_char = (x - kOnes) & ~x & kTopBits;
+  return ((w & kTopBits) | below_space | delete_char) == 0;
+}
+
 // Appends the UTF-8 form of `pc_text`; `drop_cr` leaves out a CR before an LF.
 void append_converted(std::string& out, std::string_view pc_text, bool drop_cr) {
   std::size_t i = 0;
   while (i < pc_text.size()) {
     // Runs of printable ASCII are copied whole.
     std::size_t j = i;
+    while (j + 8 <= pc_text.size() && plain_eight(pc_text.data() + j)) j += 8;
     while (j < pc_text.size() && plain_ascii(pc_text[j])) ++j;
     out.append(pc_text.data() + i, j - i);
     if (j == pc_text.size()) break;
