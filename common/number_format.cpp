@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace rentora {
@@ -85,19 +85,24 @@ std::string format_using(std::string_view format, float value) {
   char buf[400];
   char* const end = buf + sizeof buf;
   char* begin;
+  std::size_t integer_digits = 0;
   if (units < 1e15) {
     // Whole units below 2^53 are exact: their digits are those printf gives.
     begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
+    const auto length = static_cast<std::size_t>(end - begin);
+    integer_digits =
+        form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
   } else {
     char text[360];
     const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, rounded);
-    const auto length = static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
+    const auto length =
+        static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
     begin = end - length;
     std::memcpy(begin, text, length);
+    const std::string_view number(begin, length);
+    const std::size_t point = number.find('.');
+    integer_digits = point == std::string_view::npos ? number.size() : point;
   }
-  const std::string_view number(begin, static_cast<std::size_t>(end - begin));
-  const std::size_t point = number.find('.');
-  const std::size_t integer_digits = point == std::string_view::npos ? number.size() : point;
   const std::size_t used = integer_digits + (negative ? 1 : 0);
   if (form.dollar) *--begin = '$';
   if (negative) *--begin = '-';
