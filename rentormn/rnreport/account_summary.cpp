@@ -9,10 +9,10 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/report_date.h"
 
@@ -260,13 +260,13 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
       run.grand_total[static_cast<std::size_t>(k)] += amount;
       if (!individual) continue;
       p.at_column(8);
-      p.print(line.text(ledger::TransactionDate));
+      p.print(line.view(ledger::TransactionDate));
       p.at_column(17);
       p.print(format_using(kMoneyFormat1, amount));
       p.at_column(27);
-      p.print(line.text(ledger::Description));
+      p.print(line.view(ledger::Description));
       p.at_column(48);
-      p.print_line(line.text(ledger::Remark));
+      p.print_line(line.view(ledger::Remark));
       r.PageLineCount += 1;
       subtotal += amount;
     }
