@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace rentora {
 
@@ -54,8 +55,6 @@ UsingForm parse_form(std::string_view f) {
   return form;
 }
 
-}  // namespace
-
 // Writes the digits of `units` (the value in units of the last decimal
 // place) ending at `end`, with the point before the last `decimals` of them
 // and "0" before a point that would lead; returns where they begin.
@@ -73,8 +72,23 @@ char* fixed_digits(std::uint64_t units, int decimals, char* end) {
   return p;
 }
 
+// The system's own formats, read once.
+UsingForm known_form(std::string_view f) {
+  static const std::pair<std::string_view, UsingForm> kKnown[] = {
+      {kMoneyFormat1, parse_form(kMoneyFormat1)},   {kMoneyFormat2, parse_form(kMoneyFormat2)},
+      {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
+      {kInvoiceFormat, parse_form(kInvoiceFormat)},
+  };
+  for (const auto& [text, form] : kKnown) {
+    if (f == text) return form;
+  }
+  return parse_form(f);
+}
+
+}  // namespace
+
 std::string format_using(std::string_view format, float value) {
-  const UsingForm form = parse_form(format);
+  const UsingForm form = known_form(format);
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
   const double units = std::round(std::fabs(static_cast<double>(value)) * scale);
