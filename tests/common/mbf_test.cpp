@@ -39,9 +39,7 @@ TEST(Mbf, AnExponentOfZeroIsZeroWhateverTheOtherBytes) {
   EXPECT_EQ(mbf::decode(garbage.data()), 0.0f);
 }
 
-TEST(Mbf, NegativeZeroIsStoredAsZero) {
-  EXPECT_EQ(mbf::encode(-0.0f), (Bytes{0, 0, 0, 0}));
-}
+TEST(Mbf, NegativeZeroIsStoredAsZero) { EXPECT_EQ(mbf::encode(-0.0f), (Bytes{0, 0, 0, 0})); }
 
 TEST(Mbf, RoundTripsManySinglesBitForBit) {
   std::mt19937 random(1989);
@@ -51,8 +49,7 @@ TEST(Mbf, RoundTripsManySinglesBitForBit) {
     const float v = std::ldexp(mantissa(random), exponent(random));
     if (v == 0.0f) continue;
     const Bytes b = mbf::encode(v);
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(mbf::decode(b.data())), std::bit_cast<std::uint32_t>(v))
-        << v;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(mbf::decode(b.data())), std::bit_cast<std::uint32_t>(v)) << v;
   }
   // Money amounts in cents, the values the files mostly hold.
   for (int cents = -200000; cents <= 200000; cents += 7) {

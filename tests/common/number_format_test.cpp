@@ -21,7 +21,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ListNumbers,
                                            ListCase{125.5f, " 125.5 "}, ListCase{0.5f, " .5 "},
                                            ListCase{-0.25f, "-.25 "}, ListCase{0, " 0 "},
                                            ListCase{1234567, " 1234567 "},
-                                           ListCase{99.99f, " 99.99 "}, ListCase{0.1f, " .1 "},
+                                           ListCase{99.99f, " 99.99 "},
+                                           ListCase{0.1f, " .1 "},
                                            ListCase{25, " 25 "}));
 
 TEST(ListNumbers, AtMostSevenSignificantDigits) {
@@ -44,24 +45,28 @@ TEST_P(FormattedNumbers, AreRightAlignedAndOverflowWithAPercentSign) {
 
 INSTANTIATE_TEST_SUITE_P(
     MoneyAndCounts, FormattedNumbers,
-    ::testing::Values(
-        FormatCase{kMoneyFormat1, 120, "  $120.00"}, FormatCase{kMoneyFormat1, -450, " -$450.00"},
-        FormatCase{kMoneyFormat1, 12345.67f, "$12345.67"},
-        FormatCase{kMoneyFormat1, 123456, "%$123456.00"}, FormatCase{kMoneyFormat1, 0, "    $0.00"},
-        FormatCase{kMoneyFormat1, 99999, "$99999.00"},
-        FormatCase{kMoneyFormat1, 100000, "%$100000.00"},
-        FormatCase{kMoneyFormat1, -9999, "-$9999.00"},
-        FormatCase{kMoneyFormat1, -10000, "%-$10000.00"},
-        FormatCase{kMoneyFormat1, 0.5f, "    $0.50"},
-        FormatCase{kMoneyFormat1, -0.25f, "   -$0.25"},
-        FormatCase{kMoneyFormat1, 45.005f, "   $45.01"},  // stored just above .005
-        FormatCase{kMoneyFormat1, 2.675f, "    $2.67"},   // stored just below .005,
-        FormatCase{kMoneyFormat2, 1234567, "$1234567.00"},
-        FormatCase{kMoneyFormat2, -450, "   -$450.00"},
-        FormatCase{kMoneyFormat2, 12345678, "%$12345678.00"},
-        FormatCase{kInvoiceFormat, 450, "   $450.00"}, FormatCase{kMoneyFormat3, 7, "  7"},
-        FormatCase{kMoneyFormat3, 2.5f, "  3"}, FormatCase{kMoneyFormat3, 1000, "%1000"},
-        FormatCase{kMoneyFormat4, 25, "  25"}, FormatCase{kMoneyFormat4, -12, " -12"}));
+    ::testing::Values(FormatCase{kMoneyFormat1, 120, "  $120.00"},
+                      FormatCase{kMoneyFormat1, -450, " -$450.00"},
+                      FormatCase{kMoneyFormat1, 12345.67f, "$12345.67"},
+                      FormatCase{kMoneyFormat1, 123456, "%$123456.00"},
+                      FormatCase{kMoneyFormat1, 0, "    $0.00"},
+                      FormatCase{kMoneyFormat1, 99999, "$99999.00"},
+                      FormatCase{kMoneyFormat1, 100000, "%$100000.00"},
+                      FormatCase{kMoneyFormat1, -9999, "-$9999.00"},
+                      FormatCase{kMoneyFormat1, -10000, "%-$10000.00"},
+                      FormatCase{kMoneyFormat1, 0.5f, "    $0.50"},
+                      FormatCase{kMoneyFormat1, -0.25f, "   -$0.25"},
+                      FormatCase{kMoneyFormat1, 45.005f, "   $45.01"},  // stored just above .005
+                      FormatCase{kMoneyFormat1, 2.675f, "    $2.67"},  // stored just below .005,
+                      FormatCase{kMoneyFormat2, 1234567, "$1234567.00"},
+                      FormatCase{kMoneyFormat2, -450, "   -$450.00"},
+                      FormatCase{kMoneyFormat2, 12345678, "%$12345678.00"},
+                      FormatCase{kInvoiceFormat, 450, "   $450.00"},
+                      FormatCase{kMoneyFormat3, 7, "  7"},
+                      FormatCase{kMoneyFormat3, 2.5f, "  3"},
+                      FormatCase{kMoneyFormat3, 1000, "%1000"},
+                      FormatCase{kMoneyFormat4, 25, "  25"},
+                      FormatCase{kMoneyFormat4, -12, " -12"}));
 
 }  // namespace
 }  // namespace rentora

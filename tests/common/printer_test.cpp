@@ -1,7 +1,7 @@
 #include "common/printer.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,9 +59,7 @@ TEST_F(PrinterLine, FormFeedsAndControlBytesTakeNoColumn) {
   printer.print("C");
   printer.newline();
   printer.form_feed();
-  EXPECT_EQ(port.bytes(),
-            "\x1b\x45"
-            "AB  C\r\n\f\r\n");
+  EXPECT_EQ(port.bytes(), "\x1b\x45" "AB  C\r\n\f\r\n");
 }
 
 TEST_F(PrinterLine, AFailedLineIsRaisedAtItsSendAndNotPrinted) {

@@ -5,9 +5,7 @@
 namespace rentora {
 namespace {
 
-std::string row(const Screen& s, int r) {
-  return s.row_utf8(r);
-}
+std::string row(const Screen& s, int r) { return s.row_utf8(r); }
 std::string trimmed(const Screen& s, int r) {
   std::string t = s.row_utf8(r);
   while (!t.empty() && t.back() == ' ') t.pop_back();

@@ -1,8 +1,7 @@
-#include "rentormn/state/error_trap.h"
-
 #include <gtest/gtest.h>
 
 #include "common/layouts.h"
+#include "rentormn/state/error_trap.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "support/harness.h"
@@ -38,8 +37,7 @@ TEST(MainTrap, APrinterThatIsOffAsksAgainUntilQuit) {
   o.s.files.open(Channel::Name);
   EXPECT_EQ(outcome_of(o, [&] { print_a_line(o); }), Outcome::MainMenu);
   EXPECT_EQ(o.printer.failures(), 2);
-  EXPECT_EQ(o.row(1),
-            "PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY? q");
+  EXPECT_EQ(o.row(1), "PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY? q");
   EXPECT_EQ(o.pauses.taken(), std::vector<int>{2000});
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
   EXPECT_EQ(o.printed(), "");
@@ -138,8 +136,7 @@ TEST(SharedTrap, TakesOverAfterTheCompanyHeadingAndRestartsOnQuit) {
   o.printer.switch_off(error::kDeviceTimeout);
   EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Restarted);
   EXPECT_TRUE(o.s.traps.shared_trap_installed());
-  EXPECT_TRUE(
-      o.display.saw("PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT? "));
+  EXPECT_TRUE(o.display.saw("PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT? "));
 }
 
 TEST(SharedTrap, ChecksThePrinterAgainAtOnceWithoutAPause) {
