@@ -52,18 +52,19 @@ TEST(EndToEnd, AKeyTypedAtAnEntrySendsOnlyThatCell) {
   ASSERT_TRUE(p.wait_for("Select Sort Type 1-5")) << p.screen();
   p.type("1");
   ASSERT_TRUE(p.wait_for("ENTER REPORT DATE (MM-DD-YY) >")) << p.screen();
+  // Each key, then what the screen shows once it is answered.
   struct Case {
     const char* keys;
-    std::size_t most;
+    const char* shown;
   };
-  for (const Case& c : {Case{"1", 8}, Case{"2", 8}, Case{"\x7f", 8}}) {
-    p.drain(std::chrono::milliseconds(150));
+  p.drain(std::chrono::milliseconds(200));
+  for (const Case& c : {Case{"1", "> 1\n"}, Case{"2", "> 12\n"}, Case{"\x7f", "> 1\n"}}) {
     const std::size_t before = p.output().size();
     p.type(c.keys);
-    p.drain(std::chrono::milliseconds(150));
+    ASSERT_TRUE(p.wait_for(std::string("(MM-DD-YY) ") + c.shown)) << p.screen();
+    p.drain(std::chrono::milliseconds(100));
     const std::string sent = p.output().substr(before);
-    EXPECT_GE(sent.size(), 1u) << c.keys;
-    EXPECT_LE(sent.size(), c.most) << "key " << c.keys << " sent " << sent.size() << " bytes";
+    EXPECT_LE(sent.size(), 8u) << "key " << c.keys << " sent " << sent.size() << " bytes";
   }
   EXPECT_NE(p.screen().find("ENTER REPORT DATE (MM-DD-YY) > 1\n"), std::string::npos) << p.screen();
 }
