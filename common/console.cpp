@@ -6,6 +6,7 @@ namespace rentora {
 
 std::string Console::read_line() {
   std::string typed;
+  waiting();
   screen_.show_cursor(true);
   for (;;) {
     display_.present(screen_);
@@ -70,6 +71,7 @@ float Console::number(std::string_view prompt, bool question_mark) {
 }
 
 int Console::key() {
+  waiting();
   display_.present(screen_);
   return keyboard_.wait_key();
 }
@@ -80,6 +82,7 @@ std::optional<int> Console::poll() {
 }
 
 void Console::pause(int counts) {
+  waiting();
   display_.present(screen_);
   pauses_.pause(counts);
 }

@@ -2,6 +2,7 @@
 // The console forms every dialogue is built from: printing on the screen
 // model, the entry forms (question, line and number entry, key read), the
 // bell and the pauses. The screen is shown whenever the program waits.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ class Console {
   // Key read without echo: the typed key, or nothing when none is waiting.
   std::optional<int> poll();
 
+  // What is to be done before the program waits for the user (a key read, a
+  // typed entry or a pause): the printer sends what it holds.
+  void before_waiting(std::function<void()> f) { before_wait_ = std::move(f); }
+
   void bell() { display_.bell(); }
   void pause(int counts);
   // Shows the screen as it stands.
@@ -58,11 +63,15 @@ class Console {
 
  private:
   std::string read_line();
+  void waiting() {
+    if (before_wait_) before_wait_();
+  }
 
   Screen screen_;
   Display& display_;
   Keyboard& keyboard_;
   Pauses& pauses_;
+  std::function<void()> before_wait_;
 };
 
 // The numeric value of a menu key: its digit, or 0 for any other key.

@@ -1,6 +1,7 @@
 #include "common/cp437.h"
 
 #include <array>
+#include <cstring>
 
 namespace rentora::cp437 {
 namespace {
@@ -58,19 +59,64 @@ void append_utf8(std::string& out, char32_t u) {
   }
 }
 
-std::string to_utf8(std::string_view pc_text) {
-  std::string out;
-  out.reserve(pc_text.size());
-  for (char ch : pc_text) {
+namespace {
+
+// Printable ASCII (32-126) stands for itself in UTF-8.
+bool plain_ascii(char ch) {
+  return ch >= 0x20 && ch < 0x7F;
+}
+
+// True when all eight bytes at `p` are printable ASCII, tested a word at a time.
+bool plain_eight(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kTopBits;
+  const std::uint64_t x = w ^ (kOnes * 0x7F);
+  const std::uint64_t delete_char = (x - kOnes) & ~x & kTopBits;
+  return ((w & kTopBits) | below_space | delete_char) == 0;
+}
+
+// Appends the UTF-8 form of `pc_text`; `drop_cr` leaves out a CR before an LF.
+void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
+  std::size_t i = 0;
+  while (i < pc_text.size()) {
+    // Runs of printable ASCII are copied whole.
+    std::size_t j = i;
+    while (j + 8 <= pc_text.size() && plain_eight(pc_text.data() + j)) j += 8;
+    while (j < pc_text.size() && plain_ascii(pc_text[j])) ++j;
+    out.append(pc_text.data() + i, j - i);
+    if (j == pc_text.size()) break;
+    const char ch = pc_text[j];
     const auto c = static_cast<std::uint8_t>(ch);
-    // Line ends, tabs, form feeds and escape bytes pass through as themselves.
-    if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
+    if (text_file && c == '\r' && j + 1 < pc_text.size() && pc_text[j + 1] == '\n') {
+      // left out
+    } else if (text_file && c == 0x1B) {
+      // A printer control sequence (escape and its one command byte) means
+      // nothing in a text file: it is left out rather than shown as glyphs.
+      ++j;
+    } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
+      // Line ends, tabs, form feeds and escape bytes pass through as themselves.
       out.push_back(ch);
     } else {
       append_utf8(out, to_unicode(c));
     }
+    i = j + 1;
   }
+}
+
+}  // namespace
+
+std::string to_utf8(std::string_view pc_text) {
+  std::string out;
+  out.reserve(pc_text.size());
+  append_converted(out, pc_text, false);
   return out;
+}
+
+void append_text_utf8(std::string& out, std::string_view printed) {
+  append_converted(out, printed, true);
 }
 
 std::string from_utf8(std::string_view s) {

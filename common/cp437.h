@@ -20,6 +20,11 @@ std::optional<std::uint8_t> from_unicode(char32_t u);
 // UTF-8 text for PC-character-set bytes.
 std::string to_utf8(std::string_view pc_text);
 
+// Appends the UTF-8 text of printed bytes to `out`, for a plain text file:
+// as to_utf8, with each CR directly before an LF left out, and each printer
+// control sequence (an escape and its one command byte) left out.
+void append_text_utf8(std::string& out, std::string_view printed);
+
 // Appends the UTF-8 form of one code point.
 void append_utf8(std::string& out, char32_t u);
 

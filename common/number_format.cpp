@@ -1,8 +1,12 @@
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace rentora {
 
@@ -51,24 +55,81 @@ UsingForm parse_form(std::string_view f) {
   return form;
 }
 
+// Writes the digits of `units` (the value in units of the last decimal
+// place) ending at `end`, with the point before the last `decimals` of them
+// and "0" before a point that would lead; returns where they begin.
+char* fixed_digits(std::uint64_t units, int decimals, char* end) {
+  char* p = end;
+  for (int d = 0; d < decimals; ++d) {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  return p;
+}
+
+// The system's own formats, read once.
+UsingForm known_form(std::string_view f) {
+  static const std::pair<std::string_view, UsingForm> kKnown[] = {
+      {kMoneyFormat1, parse_form(kMoneyFormat1)},   {kMoneyFormat2, parse_form(kMoneyFormat2)},
+      {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
+      {kInvoiceFormat, parse_form(kInvoiceFormat)},
+  };
+  for (const auto& [text, form] : kKnown) {
+    if (f == text) return form;
+  }
+  return parse_form(f);
+}
+
 }  // namespace
 
 std::string format_using(std::string_view format, float value) {
-  const UsingForm form = parse_form(format);
-  const double scale = std::pow(10.0, form.decimals);
-  double rounded = std::round(std::fabs(static_cast<double>(value)) * scale) / scale;
+  const UsingForm form = known_form(format);
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
+  const double units = std::round(std::fabs(static_cast<double>(value)) * scale);
+  const double rounded = units / scale;
   const bool negative = value < 0 && rounded != 0.0;
-  char buf[80];
-  std::snprintf(buf, sizeof buf, "%.*f", form.decimals, rounded);
-  std::string number(buf);  // digits, point and decimals, "0" before the point
-  const std::size_t point = number.find('.');
-  const std::size_t integer_digits = point == std::string::npos ? number.size() : point;
+  // The text is built from its end: digits, then the dollar sign and the
+  // sign before them, then the padding or the overflow mark.
+  char buf[400];
+  char* const end = buf + sizeof buf;
+  char* begin;
+  std::size_t integer_digits = 0;
+  if (units < 1e15) {
+    // Whole units below 2^53 are exact: their digits are those printf gives.
+    begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
+    const auto length = static_cast<std::size_t>(end - begin);
+    integer_digits =
+        form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
+  } else {
+    char text[360];
+    const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, rounded);
+    const auto length =
+        static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
+    begin = end - length;
+    std::memcpy(begin, text, length);
+    const std::string_view number(begin, length);
+    const std::size_t point = number.find('.');
+    integer_digits = point == std::string_view::npos ? number.size() : point;
+  }
   const std::size_t used = integer_digits + (negative ? 1 : 0);
-  std::string body = std::string(negative ? "-" : "") + (form.dollar ? "$" : "") + number;
-  if (used > static_cast<std::size_t>(form.integer_places)) return "%" + body;
+  if (form.dollar) *--begin = '$';
+  if (negative) *--begin = '-';
+  const auto body = static_cast<std::size_t>(end - begin);
+  if (used > static_cast<std::size_t>(form.integer_places)) {
+    *--begin = '%';
+    return std::string(begin, end);
+  }
   const std::size_t width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
                             (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
-  return std::string(width - body.size(), ' ') + body;
+  std::string out(width - body, ' ');
+  out.append(begin, body);
+  return out;
 }
 
 }  // namespace rentora

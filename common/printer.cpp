@@ -20,45 +20,71 @@ namespace rentora {
 
 // ---- Printer line --------------------------------------------------------
 
-void Printer::send(std::string_view bytes, const Where& where) {
+void Printer::send(std::size_t length, const Where& where) {
+  if (length == 0 || sending_) return;
+  sending_ = true;
   for (;;) {
-    const int code = port_.send(bytes);
-    if (code == 0) {
-      page_.follow(bytes);
-      given_up_ = false;
-      return;
-    }
+    const int code = port_.send(std::string_view(held_).substr(0, length));
+    if (code == 0) break;
     try {
       errors_.raise(code, where);
     } catch (...) {
-      // The report is given up: what it had on the line is never printed.
-      line_.clear();
+      // The report is given up: what was held for the printer is never printed.
+      held_.clear();
+      line_start_ = 0;
       columns_ = 0;
+      sending_ = false;
       given_up_ = true;
       throw;
     }
   }
+  sending_ = false;
+  given_up_ = false;
+  held_.erase(0, length);
+  line_start_ -= length;
+  job_sent_ = true;
+}
+
+void Printer::line_ended(const Where& where) {
+  // The form follows the lines as they are finished; they reach the port in
+  // the same order.
+  page_.follow(std::string_view(held_).substr(line_start_));
+  line_start_ = held_.size();
+  columns_ = 0;
+  // The job's first line goes out at once, so that a printer that is not
+  // ready is found there; later lines gather into blocks.
+  if (!job_sent_ || line_start_ >= port_.block_size()) send(line_start_, where);
 }
 
 void Printer::print(std::string_view text, const Where& where) {
-  for (char c : text) {
-    line_.push_back(c);
-    if (++columns_ == kWidth) newline(where);
+  while (!text.empty()) {
+    const std::size_t room = static_cast<std::size_t>(kWidth - columns_);
+    const std::size_t n = text.size() < room ? text.size() : room;
+    held_.append(text.data(), n);
+    columns_ += static_cast<int>(n);
+    text.remove_prefix(n);
+    if (columns_ == kWidth) newline(where);
   }
 }
 
 void Printer::newline(const Where& where) {
-  line_ += "\r\n";
-  send(line_, where);
-  line_.clear();
-  columns_ = 0;
+  held_ += "\r\n";
+  line_ended(where);
 }
 
 void Printer::at_column(int n, const Where& where) {
   if (n < 1) n = 1;
   if (n > kWidth) n = kWidth;
   if (column() > n) newline(where);
-  while (column() < n) print(" ", where);
+  spaces(n - column(), where);
+}
+
+void Printer::spaces(int count, const Where& where) {
+  if (count <= 0) return;
+  // Never past the end of the line: padding stops at column 80 at most.
+  held_.append(static_cast<std::size_t>(count), ' ');
+  columns_ += count;
+  if (columns_ == kWidth) newline(where);
 }
 
 void Printer::next_zone(const Where& where) {
@@ -67,7 +93,7 @@ void Printer::next_zone(const Where& where) {
     return;
   }
   const int next = ((column() - 1) / 14 + 1) * 14 + 1;
-  while (column() < next) print(" ", where);
+  spaces(next - column(), where);
 }
 
 void Printer::blank_lines(int count, const Where& where) {
@@ -75,29 +101,36 @@ void Printer::blank_lines(int count, const Where& where) {
 }
 
 void Printer::form_feed(const Where& where) {
-  if (page_.at_top() && line_.empty()) return;
-  line_.push_back('\f');
-  newline(where);
+  // A fresh form needs no form feed: it would eject an empty sheet.
+  if (page_.at_top() && held_.size() == line_start_) return;
+  held_ += "\f\r\n";
+  line_ended(where);
+  // A page ends here: it goes to the printer now.
+  flush(where);
 }
 
 void Printer::fill_page(const Where& where) {
-  if (!line_.empty()) newline(where);
+  if (held_.size() != line_start_) newline(where);
   while (!page_.at_top()) newline(where);
 }
 
 void Printer::control(std::string_view bytes, const Where&) {
-  line_ += bytes;
+  held_ += bytes;
+}
+
+void Printer::flush(const Where& where) {
+  send(line_start_, where);
 }
 
 void Printer::end_job(const Where& where) {
-  if (!line_.empty()) {
-    send(line_, where);
-    line_.clear();
-    columns_ = 0;
-  }
   // A job given up at a printer failure is not ejected: the printer that
   // failed would only ask the printer question a second time.
   if (!page_.at_top() && !given_up_) form_feed(where);
+  send(held_.size(), where);
+  held_.clear();
+  line_start_ = 0;
+  columns_ = 0;
+  job_sent_ = false;
   given_up_ = false;
   page_.top_of_form();
   port_.end_job();
@@ -107,15 +140,24 @@ void Printer::end_job(const Where& where) {
 
 int CapturePrinter::send(std::string_view bytes) {
   ++sends_;
+  // Each line end in the bytes is one more line towards the failing one.
+  std::size_t lines = 0;
+  for (char c : bytes) lines += c == '\n' ? 1 : 0;
+  if (lines == 0) lines = 1;
   if (off_code_ != 0) {
     ++failures_;
     return off_code_;
   }
-  if (fail_in_ > 0 && --fail_in_ == 0) {
+  if (fail_in_ > 0 && static_cast<std::size_t>(fail_in_) <= lines) {
     ++failures_;
-    if (--fail_times_ > 0) fail_in_ = 1;
+    if (--fail_times_ > 0) {
+      fail_in_ = 1;
+    } else {
+      fail_in_ = 0;
+    }
     return fail_code_;
   }
+  if (fail_in_ > 0) fail_in_ -= static_cast<int>(lines);
   bytes_ += bytes;
   job_ += bytes;
   return 0;
@@ -309,18 +351,8 @@ int DestinationPrinter::send(std::string_view bytes) {
   }
   std::string converted;
   if (kind_ == Kind::PlainFile) {
-    std::string plain;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-      // A printer control sequence (escape and its one command byte) means
-      // nothing in a text file: it is left out rather than shown as glyphs.
-      if (bytes[i] == '\x1b') {
-        ++i;
-        continue;
-      }
-      plain.push_back(bytes[i]);
-    }
-    converted = cp437::to_utf8(plain);
+    converted.reserve(bytes.size());
+    cp437::append_text_utf8(converted, bytes);
     bytes = converted;
   }
   // Only the retry of the very send a timeout stopped goes on where it was.

@@ -3,6 +3,7 @@
 // screen, sending each line as it ends to a printer port. A port is the
 // office's printer destination in production and a capture in tests.
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ class PrinterPort {
   // The name of the running job (the report that prints), for destinations
   // that name their output; the others ignore it.
   virtual void name_job(std::string_view /*name*/) {}
+  // How many bytes of finished lines the printer line gathers before it sends
+  // them; 0 sends every line as it ends.
+  virtual std::size_t block_size() const { return kDefaultBlock; }
+
+  static constexpr std::size_t kDefaultBlock = 64 * 1024;
 };
 
 // The production form, from the environment variable RENTORA_PRINTER:
@@ -75,18 +81,22 @@ class DestinationPrinter : public PrinterPort {
 };
 
 // The test form: captures every byte sent; can be told to fail a given line.
+// It takes every line as it ends unless told to take blocks.
 class CapturePrinter : public PrinterPort {
  public:
   int send(std::string_view bytes) override;
   void end_job() override;
+  std::size_t block_size() const override { return block_; }
+  void take_blocks(std::size_t bytes = kDefaultBlock) { block_ = bytes; }
 
   // All bytes sent so far, and those of each ended job.
   const std::string& bytes() const { return bytes_; }
   const std::vector<std::string>& jobs() const { return jobs_; }
   // Sends made so far (lines, form feeds and control bytes each count one).
   int sends() const { return sends_; }
-  // The n-th send from now on (1 = the next one) fails with `code`, and so do
-  // the following `times` - 1 attempts; a retry then gets through.
+  // The send that holds the n-th line from now on (1 = the next one) fails
+  // with `code`, and so do the following `times` - 1 attempts; a retry then
+  // gets through. Lines are counted by their line ends.
   void fail_at_send(int n, int code, int times = 1);
   // Every send fails with `code` (a printer switched off) until switched on.
   void switch_off(int code = error::kDeviceUnavailable) { off_code_ = code; }
@@ -103,8 +113,15 @@ class CapturePrinter : public PrinterPort {
   int fail_times_ = 0;
   int off_code_ = 0;
   int failures_ = 0;
+  std::size_t block_ = 0;
 };
 
+// The printer line. Finished lines are held and sent in blocks of the
+// port's block size; the first line of a job, a form feed (the end of a
+// page), `flush` (called before the program waits for the user, before a
+// data file is written and when a restartable function ends) and the end of
+// the job send what is held. A failed send is raised where it is made; a
+// retry sends the same bytes again, and a trap that gives up drops them.
 class Printer {
  public:
   static constexpr int kWidth = 80;
@@ -139,19 +156,27 @@ class Printer {
   void control(std::string_view bytes, const Where& where = Where::current());
   // The column where the next character goes (1-80).
   int column() const { return columns_ + 1; }
+  // Sends the finished lines held so far (the current line stays).
+  void flush(const Where& where = Where::current());
   // Sends what is left of the line and ends the print job; a job that ends
   // part-way down a form ejects it, so that the next job starts at the top.
   void end_job(const Where& where = Where::current());
 
  private:
-  void send(std::string_view bytes, const Where& where);
+  // Sends the first `length` bytes held.
+  void send(std::size_t length, const Where& where);
+  void line_ended(const Where& where);
+  void spaces(int count, const Where& where);
 
   PrinterPort& port_;
   ErrorHandler& errors_;
-  std::string line_;   // bytes of the current line not yet sent
-  int columns_ = 0;    // characters printed on the current line
-  PagePosition page_;  // where the paper stands, from what was sent
-  bool given_up_ = false;  // the last send failed and the report was given up
+  std::string held_;            // finished lines not yet sent, then the current line
+  std::size_t line_start_ = 0;  // where the current line begins in held_
+  int columns_ = 0;             // characters printed on the current line
+  bool job_sent_ = false;       // something of this job reached the port
+  bool sending_ = false;        // a send (and its trap) is under way
+  PagePosition page_;           // where the paper stands, from the lines finished
+  bool given_up_ = false;       // the last send failed and the report was given up
 };
 
 }  // namespace rentora

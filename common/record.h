@@ -25,6 +25,10 @@ class Record {
 
   // The field's bytes as stored (trailing spaces included).
   std::string text(Field f) const;
+  // The same bytes in place, valid until the record changes (for printing).
+  std::string_view view(Field f) const {
+    return {reinterpret_cast<const char*>(bytes_.data() + f.offset), f.width};
+  }
   // Stores text left-justified, padded with spaces or cut to the width.
   void set_text(Field f, std::string_view value);
 

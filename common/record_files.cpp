@@ -1,6 +1,7 @@
 #include "common/record_files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "common/layouts.h"
@@ -84,6 +85,8 @@ void RecordFiles::close(Channel c) {
   }
   s.file->sync();
   s.file.reset();
+  s.forget();
+  s.block = {};
   release();
 }
 
@@ -100,6 +103,38 @@ DataFile* RecordFiles::file(Channel c, const Where& where) {
   return slot(c).file.get();
 }
 
+namespace {
+
+// Records kept when a file is read in order: 64 KiB of them.
+constexpr std::size_t kReadAheadBytes = 64 * 1024;
+
+bool is_ledger(Channel c) {
+  return c == Channel::Ledger || c == Channel::InactiveLedger;
+}
+
+}  // namespace
+
+int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
+  const std::size_t length = s.buffer.length();
+  long first = n;
+  long records = 1;
+  if (s.records > 0 && n == s.first + s.records) {
+    // The next record after the kept block: the file is read in order.
+    records = static_cast<long>(std::max<std::size_t>(1, kReadAheadBytes / length));
+  } else if (is_ledger(c)) {
+    // A property's ledger block (records 100P-99 to 100P) is read whole.
+    first = (n - 1) / 100 * 100 + 1;
+    records = 100;
+  }
+  s.records = 0;
+  s.block.resize(static_cast<std::size_t>(records) * length);
+  const auto offset = static_cast<std::uint64_t>(first - 1) * length;
+  if (const int code = f.read_at(offset, {s.block.data(), s.block.size()})) return code;
+  s.first = first;
+  s.records = records;
+  return 0;
+}
+
 void RecordFiles::read(Channel c, long n, const Where& where) {
   if (n < 1) {
     errors_.raise(error::kBadRecordNumber, where);
@@ -108,22 +143,37 @@ void RecordFiles::read(Channel c, long n, const Where& where) {
   for (;;) {
     DataFile* f = file(c, where);
     if (!f) return;
-    Record& buf = slot(c).buffer;
+    Slot& s = slot(c);
     if (in_operation()) {
       const auto w = latest_.find({c, n});
       if (w != latest_.end()) {
         const auto& bytes = pending_[w->second].bytes;
-        std::copy(bytes.begin(), bytes.end(), buf.data());
+        std::copy(bytes.begin(), bytes.end(), s.buffer.data());
         return;
       }
     }
-    const auto offset = static_cast<std::uint64_t>(n - 1) * buf.length();
-    if (const int code = f->read_at(offset, {buf.data(), buf.length()})) {
-      errors_.raise(code, where);
-      continue;
+    if (!s.holds(n)) {
+      if (const int code = load_block(c, s, *f, n)) {
+        errors_.raise(code, where);
+        continue;
+      }
     }
+    std::memcpy(s.buffer.data(), s.kept(n), s.buffer.length());
     return;
   }
+}
+
+bool RecordFiles::unchanged(Slot& s, DataFile& f, long n) {
+  if (!s.holds(n) || std::memcmp(s.kept(n), s.buffer.data(), s.buffer.length()) != 0) {
+    return false;
+  }
+  // Zeros kept for a record beyond the end are not the file's bytes.
+  if (s.size < 0) {
+    std::uint64_t bytes = 0;
+    if (f.size(bytes) != 0) return false;
+    s.size = static_cast<long long>(bytes);
+  }
+  return static_cast<long long>(n) * static_cast<long long>(s.buffer.length()) <= s.size;
 }
 
 void RecordFiles::write(Channel c, long n, const Where& where) {
@@ -131,19 +181,28 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     errors_.raise(error::kBadRecordNumber, where);
     return;
   }
+  if (before_write_) before_write_();
   for (;;) {
     DataFile* f = file(c, where);
     if (!f) return;
-    Record& buf = slot(c).buffer;
+    Slot& s = slot(c);
+    Record& buf = s.buffer;
     if (in_operation()) {
       latest_[{c, n}] = pending_.size();
       pending_.push_back({c, n, buf.bytes(), where});
       return;
     }
+    if (unchanged(s, *f, n)) return;
     const auto offset = static_cast<std::uint64_t>(n - 1) * buf.length();
     if (const int code = f->write_at(offset, {buf.data(), buf.length()})) {
+      // What part of the record reached the file is not known.
+      s.forget();
       errors_.raise(code, where);
       continue;
+    }
+    if (s.holds(n)) std::memcpy(s.kept(n), buf.data(), buf.length());
+    if (s.size >= 0) {
+      s.size = std::max(s.size, static_cast<long long>(offset + buf.length()));
     }
     return;
   }
@@ -158,6 +217,7 @@ long RecordFiles::count(Channel c, const Where& where) {
       errors_.raise(code, where);
       continue;
     }
+    slot(c).size = static_cast<long long>(bytes);
     long records = static_cast<long>(bytes / file_spec(c).record_length);
     if (in_operation()) {
       for (const auto& [key, at] : latest_) {
@@ -273,6 +333,7 @@ int RecordFiles::roll_back_journal(bool& undone) {
         if (const int code = fs_.open(f.name, own)) return code;
         d = own.get();
       }
+      forget_kept_blocks();
       if (const int code = restore_file(*d, f)) return code;
     }
     undone = true;
@@ -353,6 +414,8 @@ void RecordFiles::commit(bool may_raise) {
 
   written_journal_ = std::move(journal);
   data_started_ = true;
+  // The files change behind the kept blocks from here on.
+  forget_kept_blocks();
   for (const std::size_t i : order) {
     const PendingWrite& w = pending_[i];
     DataFile* f = handle(w.channel);
@@ -373,9 +436,14 @@ void RecordFiles::commit(bool may_raise) {
   latest_.clear();
 }
 
+void RecordFiles::forget_kept_blocks() {
+  for (auto& slot : slots_) slot->forget();
+}
+
 void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
+      forget_kept_blocks();
       bool restored = true;
       for (const JournalFile& j : written_journal_) {
         DataFile* f = handle_by_name(j.name);

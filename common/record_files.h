@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "common/errors.h"
@@ -104,9 +107,18 @@ class RecordFiles {
   Record& buffer(Channel c) { return slot(c).buffer; }
 
   // Reads record n (from 1) into the buffer; beyond the end it reads as zeros.
-  // A record number below 1 raises "bad record number".
+  // A record number below 1 raises "bad record number". Reads come from a
+  // block of the file kept while it is open (the file is locked, so no other
+  // program writes it): a ledger block of 100 records, or 64 KiB ahead when
+  // the records are read in order.
   void read(Channel c, long n, const Where& where = Where::current());
-  // Writes the buffer to record n, extending the file when needed.
+  // What is to be done before any record is written (the printer sends what
+  // it holds, so that printed lines and file writes keep their order).
+  void before_write(std::function<void()> f) { before_write_ = std::move(f); }
+
+  // Writes the buffer to record n, extending the file when needed. The kept
+  // block is written through; a record whose bytes the file already holds
+  // exactly is not written again.
   void write(Channel c, long n, const Where& where = Where::current());
   // The number of whole records in the file (its size divided by the length).
   long count(Channel c, const Where& where = Where::current());
@@ -116,12 +128,31 @@ class RecordFiles {
     explicit Slot(std::size_t length) : buffer(length) {}
     std::unique_ptr<DataFile> file;
     Record buffer;
+    // The kept block: records first .. first + records - 1 of the open file.
+    std::vector<std::uint8_t> block;
+    long first = 0;
+    long records = 0;
+    // The file's size in bytes while it is known, or -1.
+    long long size = -1;
+
+    bool holds(long n) const { return records > 0 && n >= first && n < first + records; }
+    std::uint8_t* kept(long n) {
+      return block.data() + static_cast<std::size_t>(n - first) * buffer.length();
+    }
+    void forget() {
+      records = 0;
+      size = -1;
+    }
   };
   Slot& slot(Channel c) { return *slots_[static_cast<std::size_t>(c) - 1]; }
   const Slot& slot(Channel c) const { return *slots_[static_cast<std::size_t>(c) - 1]; }
   // The open file of a channel; a closed channel raises "bad file number"
   // and gives nothing when the trap lets the program go on.
   DataFile* file(Channel c, const Where& where);
+  // Reads the block that holds record n into the slot; an error code or 0.
+  int load_block(Channel c, Slot& s, DataFile& f, long n);
+  // True when record n of the file holds exactly the bytes of the buffer.
+  bool unchanged(Slot& s, DataFile& f, long n);
 
   // The open file of a channel, also one kept by the operation.
   DataFile* handle(Channel c);
@@ -134,6 +165,8 @@ class RecordFiles {
   // Drops the operation; when its writes had begun, writes the original bytes back.
   void abandon() noexcept;
   void drop_to(std::size_t mark);
+  // Drops what every channel keeps of its file, for writes made around it.
+  void forget_kept_blocks();
   // Ends the operation's hold on its kept files and, with no channel open,
   // closes and removes the emptied journal.
   void release() noexcept;
@@ -166,6 +199,7 @@ class RecordFiles {
   // back: the journal is rolled back before a file is opened again.
   bool rollback_owed_ = false;
   std::unique_ptr<DataFile> journal_;
+  std::function<void()> before_write_;
 };
 
 }  // namespace rentora

@@ -1,11 +1,34 @@
 #include "common/screen.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "common/cp437.h"
 #include "common/text.h"
 
 namespace rentora {
+
+std::uint64_t ScreenChanges::next_id() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+ScreenChanges& ScreenChanges::operator=(const ScreenChanges& other) {
+  id_ = next_id();
+  revision_ = other.revision_;
+  rows_ = other.rows_;
+  whole_clear_ = other.whole_clear_;
+  clear_fg_ = other.clear_fg_;
+  clear_bg_ = other.clear_bg_;
+  return *this;
+}
+
+void ScreenChanges::whole_screen_cleared(std::uint8_t fg, std::uint8_t bg) {
+  whole_clear_ = ++revision_;
+  rows_.fill(whole_clear_);
+  clear_fg_ = fg;
+  clear_bg_ = bg;
+}
 
 Screen::Screen() {
   for (auto& r : cells_) r.fill(Cell{});
@@ -25,7 +48,11 @@ void Screen::set_window(int top, int bottom) {
 
 void Screen::clear() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  for (int r = top_; r <= bottom_; ++r) cells_[r - 1].fill(blank);
+  for (int r = top_; r <= bottom_; ++r) {
+    cells_[r - 1].fill(blank);
+    changes_.row_changed(r);
+  }
+  if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);
   row_ = top_;
   col_ = 1;
 }
@@ -36,9 +63,13 @@ void Screen::locate(int row, int col) {
 }
 
 void Screen::scroll_window() {
-  for (int r = top_; r < bottom_; ++r) cells_[r - 1] = cells_[r];
+  for (int r = top_; r < bottom_; ++r) {
+    cells_[r - 1] = cells_[r];
+    changes_.row_changed(r);
+  }
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   cells_[bottom_ - 1].fill(blank);
+  changes_.row_changed(bottom_);
 }
 
 void Screen::newline() {
@@ -55,6 +86,7 @@ void Screen::put(std::uint8_t c) {
   if (col_ > kCols) newline();
   cells_[row_ - 1][col_ - 1] =
       Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  changes_.row_changed(row_);
   ++col_;
 }
 
@@ -90,6 +122,7 @@ void Screen::backspace() {
   }
   cells_[row_ - 1][col_ - 1] =
       Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  changes_.row_changed(row_);
 }
 
 std::string Screen::row_text(int row) const {

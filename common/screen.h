@@ -17,6 +17,39 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// What changed on a screen since a given moment, for the terminal backend:
+// every change of a row's cells gives the row a new revision number, and a
+// clear of the whole screen is remembered with its colours. A copy of a
+// screen starts a history of its own (revisions are compared only within one
+// screen), and the history is no part of what a screen shows.
+class ScreenChanges {
+ public:
+  ScreenChanges() : id_(next_id()) {}
+  ScreenChanges(const ScreenChanges& other) { *this = other; }
+  ScreenChanges& operator=(const ScreenChanges& other);
+  bool operator==(const ScreenChanges&) const { return true; }
+
+  void row_changed(int row) { rows_[static_cast<std::size_t>(row - 1)] = ++revision_; }
+  void whole_screen_cleared(std::uint8_t fg, std::uint8_t bg);
+
+  std::uint64_t id() const { return id_; }
+  std::uint64_t revision() const { return revision_; }
+  std::uint64_t row(int row) const { return rows_[static_cast<std::size_t>(row - 1)]; }
+  std::uint64_t whole_clear() const { return whole_clear_; }
+  std::uint8_t clear_fg() const { return clear_fg_; }
+  std::uint8_t clear_bg() const { return clear_bg_; }
+
+ private:
+  static std::uint64_t next_id();
+
+  std::uint64_t id_ = 0;
+  std::uint64_t revision_ = 0;
+  std::array<std::uint64_t, 25> rows_{};
+  std::uint64_t whole_clear_ = 0;
+  std::uint8_t clear_fg_ = 15;
+  std::uint8_t clear_bg_ = 0;
+};
+
 // The two colour pairs of the system.
 inline constexpr int kNormalFg = 15, kNormalBg = 0;  // bright white on black
 inline constexpr int kBarFg = 0, kBarBg = 3;         // black on cyan
@@ -82,9 +115,14 @@ class Screen {
   bool cursor_visible() const { return cursor_visible_; }
   void show_cursor(bool visible) { cursor_visible_ = visible; }
 
+  // What changed, for the terminal backend.
+  const ScreenChanges& changes() const { return changes_; }
+
   bool operator==(const Screen&) const = default;
 
  private:
+  friend class FrameRenderer;
+
   void put(std::uint8_t c);
   void scroll_window();
 
@@ -96,6 +134,7 @@ class Screen {
   int row_ = 1;
   int col_ = 1;
   bool cursor_visible_ = false;
+  ScreenChanges changes_;
 };
 
 }  // namespace rentora

@@ -48,22 +48,6 @@ void on_resize(int) {
   errno = saved;
 }
 
-// ANSI colour numbers for the 16 PC colours (PC order: black, blue, green,
-// cyan, red, magenta, brown, grey, then their bright forms).
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void append_sgr(std::string& out, int fg, int bg) {
-  out += "\x1b[0;";
-  out += std::to_string(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
-  out += ';';
-  out += std::to_string(bg < 8 ? 40 + kAnsi[bg] : 100 + kAnsi[bg - 8]);
-  out += 'm';
-}
-
-void append_move(std::string& out, int row, int col) {
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-
 }  // namespace
 
 bool Terminal::available() {
@@ -134,58 +118,18 @@ void Terminal::draw_too_small() {
   drawn_ = false;
 }
 
-void Terminal::redraw_all() {
-  std::string out = "\x1b[0m\x1b[2J";
-  int fg = -1, bg = -1;
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    append_move(out, r, 1);
-    for (int c = 1; c <= Screen::kCols; ++c) {
-      const Cell& cell = wanted_.cell(r, c);
-      if (cell.fg != fg || cell.bg != bg) {
-        append_sgr(out, cell.fg, cell.bg);
-        fg = cell.fg;
-        bg = cell.bg;
-      }
-      cp437::append_utf8(out, cp437::to_unicode(cell.ch));
-    }
-  }
-  shown_ = wanted_;
-  drawn_ = true;
-  write_out(out);
-}
-
 void Terminal::present(const Screen& screen) {
-  wanted_ = screen;
   // A terminal too small for the screen shows a plain notice and the program
   // waits until it is made larger.
   while (!fits()) {
     draw_too_small();
     wait_while_too_small();
   }
-  if (!drawn_) redraw_all();
-  std::string out;
-  int fg = -1, bg = -1;
-  int at_row = -1, at_col = -1;
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    for (int c = 1; c <= Screen::kCols; ++c) {
-      const Cell& cell = wanted_.cell(r, c);
-      if (cell == shown_.cell(r, c)) continue;
-      if (r != at_row || c != at_col) append_move(out, r, c);
-      if (cell.fg != fg || cell.bg != bg) {
-        append_sgr(out, cell.fg, cell.bg);
-        fg = cell.fg;
-        bg = cell.bg;
-      }
-      cp437::append_utf8(out, cp437::to_unicode(cell.ch));
-      at_row = r;
-      at_col = c + 1;
-    }
+  if (!drawn_) {
+    renderer_.forget();
+    drawn_ = true;
   }
-  shown_ = wanted_;
-  const int col = std::min(wanted_.col(), Screen::kCols);
-  append_move(out, wanted_.row(), col);
-  out += wanted_.cursor_visible() ? "\x1b[?25h" : "\x1b[?25l";
-  write_out(out);
+  write_out(renderer_.frame(screen));
 }
 
 void Terminal::bell() {
@@ -238,7 +182,7 @@ bool Terminal::fill(int timeout_ms) {
       while (::read(g_resize_pipe[0], buf, sizeof buf) > 0) {
       }
       handle_resize();
-      present(wanted_);
+      present(renderer_.last());
       // Look at the keys again: those typed while a notice was up are gone.
       continue;
     }

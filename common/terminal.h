@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/display.h"
+#include "common/frame_render.h"
 #include "common/keyboard.h"
 #include "common/screen.h"
 
@@ -39,13 +40,11 @@ class Terminal : public Display, public Keyboard {
   // Waits for a resize; keys typed meanwhile are dropped with the bell.
   void wait_while_too_small();
   [[noreturn]] void terminal_gone();
-  void redraw_all();
   void write_out(const std::string& s);
   bool fits() const { return rows_ >= Screen::kRows && cols_ >= Screen::kCols; }
 
   std::string input_;
-  Screen shown_;   // what the terminal shows now
-  Screen wanted_;  // the last screen presented
+  FrameRenderer renderer_;
   bool drawn_ = false;
   int rows_ = 0;
   int cols_ = 0;

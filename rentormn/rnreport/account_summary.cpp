@@ -258,13 +258,13 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
       if (!individual) continue;
       keep_on_form(s, 1);
       p.at_column(8);
-      p.print(line.text(ledger::TransactionDate));
+      p.print(line.view(ledger::TransactionDate));
       p.at_column(17);
       p.print(format_using(kMoneyFormat1, amount));
       p.at_column(27);
-      p.print(line.text(ledger::Description));
+      p.print(line.view(ledger::Description));
       p.at_column(48);
-      p.print_line(line.text(ledger::Remark));
+      p.print_line(line.view(ledger::Remark));
       r.PageLineCount += 1;
       subtotal += amount;
     }

@@ -91,13 +91,13 @@ void statement_line(Session& s, const Record& line) {
   const ReportState& r = s.report;
   p.print(format_using(kMoneyFormat3, static_cast<float>(r.StatementLineNumber)));
   p.at_column(6);
-  p.print(line.text(ledger::TransactionDate));
+  p.print(line.view(ledger::TransactionDate));
   p.at_column(16);
   p.print(format_using(kMoneyFormat1, line.number(ledger::Amount)));
   p.at_column(28);
-  p.print(line.text(ledger::Description));
+  p.print(line.view(ledger::Description));
   p.at_column(49);
-  p.print(line.text(ledger::Remark));
+  p.print(line.view(ledger::Remark));
   p.at_column(62);
   p.print_line(format_using(kMoneyFormat1, r.RunningBalance));
 }

@@ -31,9 +31,19 @@ void ErrorTraps::reset() {
   shared_installed_ = false;
   shared_depth_ = 0;
   restartable_depth_ = 0;
+  handling_ = 0;
+}
+
+void ErrorTraps::restartable_function_ends() {
+  s_.printer.flush();
 }
 
 void ErrorTraps::on_error(const RuntimeError& e) {
+  struct Handling {
+    int& depth;
+    explicit Handling(int& d) : depth(++d) {}
+    ~Handling() { --depth; }
+  } handling(handling_);
   if (shared_installed_ && shared_depth_ > 0) {
     shared_trap(e);
   } else {

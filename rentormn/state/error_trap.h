@@ -33,6 +33,12 @@ class ErrorTraps : public ErrorHandler {
   // it stays for the rest of the run.
   void install_shared_trap() { shared_installed_ = true; }
   bool shared_trap_installed() const { return shared_installed_; }
+  // True while a trap answers a failure.
+  bool handling() const { return handling_ > 0; }
+  // A restartable function has done its work: what it printed is sent while
+  // a retry can still start it again.
+  void restartable_function_ends();
+
   // A new run: no shared-routine trap, no open scopes.
   void reset();
 
@@ -76,6 +82,7 @@ class ErrorTraps : public ErrorHandler {
   bool shared_installed_ = false;
   int shared_depth_ = 0;
   int restartable_depth_ = 0;
+  int handling_ = 0;
 };
 
 // Runs a report, inactive-files or features function; when the main trap
@@ -86,6 +93,7 @@ void run_restartable(ErrorTraps& traps, Function&& function) {
     try {
       ErrorTraps::RestartableFunction scope(traps);
       function();
+      traps.restartable_function_ends();
       return;
     } catch (const RestartFunction&) {
     }

@@ -356,3 +356,96 @@ TEST(PrinterDestination, APlainFileAtTheFileSizeLimitIsAFullDisk) {
 
 }  // namespace
 }  // namespace rentora
+
+namespace rentora {
+namespace {
+
+// Retries every failure once it is recorded.
+struct Retrying : ErrorHandler {
+  std::vector<int> codes;
+  void on_error(const RuntimeError& e) override { codes.push_back(e.code); }
+};
+
+// ---- Lines gathered into blocks --------------------------------------------
+
+TEST(PrinterBlocks, TheFirstLineGoesAtOnceThenLinesGatherUntilABlockIsFull) {
+  CapturePrinter port;
+  port.take_blocks(100);
+  Retrying errors;
+  Printer printer{port, errors};
+  printer.print_line("FIRST");
+  EXPECT_EQ(port.sends(), 1);
+  const std::string forty(40, 'x');
+  printer.print_line(forty);
+  printer.print_line(forty);
+  EXPECT_EQ(port.sends(), 1);  // 84 bytes held
+  printer.print_line(forty);
+  EXPECT_EQ(port.sends(), 2);  // 126: sent at the line end
+  EXPECT_EQ(port.bytes(), "FIRST\r\n" + forty + "\r\n" + forty + "\r\n" + forty + "\r\n");
+  // A line not yet ended stays until it ends; a form feed ends the page.
+  printer.print("PART");
+  printer.flush();
+  EXPECT_EQ(port.sends(), 2);
+  printer.form_feed();
+  EXPECT_EQ(port.sends(), 3);
+  EXPECT_TRUE(port.bytes().ends_with(forty + "\r\nPART\f\r\n"));
+  printer.print("END");
+  printer.end_job();
+  EXPECT_TRUE(port.bytes().ends_with("\f\r\nEND"));
+  EXPECT_EQ(port.jobs().size(), 1u);
+}
+
+// The block sizes change how the bytes are sent, never which bytes.
+TEST(PrinterBlocks, EveryBlockSizeSendsTheSameBytes) {
+  auto print = [](std::size_t block) {
+    CapturePrinter port;
+    port.take_blocks(block);
+    Retrying errors;
+    Printer printer{port, errors};
+    for (int i = 0; i < 40; ++i) {
+      printer.control("\x1b\x1f");
+      printer.print("LINE " + std::to_string(i));
+      printer.at_column(30);
+      printer.print(std::string(60, '='));
+      printer.next_zone();
+      printer.print_line("Z");
+      if (i % 9 == 0) printer.form_feed();
+    }
+    printer.print("LAST");
+    printer.end_job();
+    return std::make_pair(port.bytes(), port.sends());
+  };
+  const auto [lines, line_sends] = print(0);
+  for (std::size_t block : {std::size_t{1}, std::size_t{100}, PrinterPort::kDefaultBlock}) {
+    const auto [bytes, sends] = print(block);
+    EXPECT_EQ(bytes, lines) << block;
+    EXPECT_LE(sends, line_sends) << block;
+  }
+}
+
+TEST(PrinterBlocks, AFailedBlockIsRaisedWhereItIsSentARetrySendsItAgainAGiveUpDropsIt) {
+  CapturePrinter port;
+  port.take_blocks(1000);
+  Retrying retrying;
+  Printer printer{port, retrying};
+  printer.print_line("ONE");
+  printer.print_line("TWO");
+  printer.print_line("THREE");
+  port.fail_at_send(1, error::kOutOfPaper);
+  printer.flush();
+  EXPECT_EQ(retrying.codes, std::vector<int>{error::kOutOfPaper});
+  EXPECT_EQ(port.bytes(), "ONE\r\nTWO\r\nTHREE\r\n");
+
+  Raising raising;
+  Printer giving_up{port, raising};
+  giving_up.print_line("A");
+  giving_up.print_line("B");
+  port.fail_at_send(1, error::kOutOfPaper);
+  EXPECT_THROW(giving_up.flush(), RuntimeError);
+  giving_up.print_line("C");
+  giving_up.end_job();
+  EXPECT_EQ(port.bytes(), "ONE\r\nTWO\r\nTHREE\r\nA\r\nC\r\n");
+}
+
+}  // namespace
+}  // namespace rentora

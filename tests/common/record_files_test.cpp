@@ -157,3 +157,91 @@ TEST_F(StoreFixture, AFileHeldByAnotherProcessIsInUse) {
 
 }  // namespace
 }  // namespace rentora
+
+namespace rentora {
+namespace {
+
+// ---- The kept block of an open file ----------------------------------------
+
+// A ledger file of `records` records whose first byte is the record number.
+void numbered_ledger(const TempDir& dir, int records) {
+  std::string bytes;
+  for (int n = 1; n <= records; ++n) {
+    std::string record(50, ' ');
+    record[0] = static_cast<char>(n);
+    bytes += record;
+  }
+  std::ofstream(dir.file("RNLDGRFL.DAT"), std::ios::binary) << bytes;
+}
+
+// Which reads the file itself answers, seen by failing every read of the file
+// after the first one: the records of the property's block come from the
+// kept block; the next block is read from the file again.
+TEST_F(StoreFixture, AReadOfALedgerLineKeepsItsPropertysWholeBlock) {
+  numbered_ledger(dir, 250);
+  files.open(Channel::Ledger);
+  files.read(Channel::Ledger, 150);
+  fs.fail_reads(error::kDiskMedia);
+  for (long n : {101L, 150L, 200L}) {
+    files.read(Channel::Ledger, n);
+    EXPECT_EQ(files.buffer(Channel::Ledger).bytes()[0], n) << n;
+  }
+  EXPECT_TRUE(errors.codes.empty());
+  EXPECT_THROW(files.read(Channel::Ledger, 50), RuntimeError);
+  EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
+}
+
+TEST_F(StoreFixture, WritesGoThroughTheKeptBlockAndClosingDropsIt) {
+  numbered_ledger(dir, 100);
+  files.open(Channel::Ledger);
+  files.read(Channel::Ledger, 1);
+  Record& r = files.buffer(Channel::Ledger);
+  r.set_text(ledger::Description, "RENT CHARGED");
+  files.write(Channel::Ledger, 7);
+  r.clear();
+  files.read(Channel::Ledger, 7);
+  EXPECT_EQ(r.text(ledger::Description).substr(0, 12), "RENT CHARGED");
+  // A record beyond the end read as zeros, then written, reads as written.
+  files.read(Channel::Ledger, 160);
+  r.set_text(ledger::Remark, "CK 1042");
+  files.write(Channel::Ledger, 160);
+  r.clear();
+  files.read(Channel::Ledger, 160);
+  EXPECT_EQ(r.text(ledger::Remark).substr(0, 7), "CK 1042");
+  EXPECT_EQ(size("RNLDGRFL.DAT"), 160u * 50u);
+  // Once closed, the file is read again: a change made meanwhile is seen.
+  files.close(Channel::Ledger);
+  numbered_ledger(dir, 100);
+  files.open(Channel::Ledger);
+  files.read(Channel::Ledger, 7);
+  EXPECT_EQ(r.bytes()[0], 7);
+  EXPECT_EQ(r.text(ledger::Description), std::string(20, ' '));
+}
+
+// A record whose bytes the file already holds is not written again (a full
+// disk does not notice it); a changed record, or zeros kept for a record
+// beyond the end, is written.
+TEST_F(StoreFixture, ARecordTheFileAlreadyHoldsIsNotWrittenAgain) {
+  numbered_ledger(dir, 10);
+  files.open(Channel::Ledger);
+  fs.fill_disk_after(0);
+  struct Case {
+    long record;
+    bool change;
+    bool written;
+  };
+  for (const Case& c : {Case{3, false, false}, Case{3, true, true}, Case{20, false, true}}) {
+    errors.codes.clear();
+    files.read(Channel::Ledger, c.record);
+    if (c.change) files.buffer(Channel::Ledger).set_text(ledger::Remark, "NEW");
+    try {
+      files.write(Channel::Ledger, c.record);
+    } catch (const RuntimeError&) {
+    }
+    EXPECT_EQ(!errors.codes.empty(), c.written) << c.record;
+  }
+  EXPECT_EQ(size("RNLDGRFL.DAT"), 10u * 50u);
+}
+
+}  // namespace
+}  // namespace rentora

@@ -25,21 +25,48 @@ TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
   EXPECT_EQ(p.row(14), std::string(25, ' ') + "8   Exit Program");
   // A key without a function beeps and redraws the same menu: the terminal
-  // gets the bell and a cursor move, not the screen again.
+  // gets the bell and nothing else.
   p.drain(std::chrono::milliseconds(200));
   const std::size_t before = p.output().size();
   p.type("9x");
   p.drain(std::chrono::milliseconds(300));
   const std::string redraw = p.output().substr(before);
-  EXPECT_EQ(std::count(redraw.begin(), redraw.end(), '\a'), 2);
-  EXPECT_LT(redraw.size(), 64u) << "a redraw of an unchanged screen sent " << redraw.size()
-                                << " bytes";
+  EXPECT_EQ(redraw, "\a\a");
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   // Without CATSETUP.DAT the program created it empty.
   EXPECT_EQ(read_file(dir.file("CATSETUP.DAT")), "");
   // The terminal is given back: the alternate screen left, the cursor shown.
   EXPECT_NE(p.output().rfind("\x1b[?1049l"), std::string::npos);
+}
+
+// A key typed at an entry sends the terminal that character (at most a few
+// bytes), and taking it back with Backspace little more.
+TEST(EndToEnd, AKeyTypedAtAnEntrySendsOnlyThatCell) {
+  TempDir dir;
+  PtySession p(RENTORMN_BINARY, dir.path());
+  ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
+  p.type("3");
+  ASSERT_TRUE(p.wait_for("Select Report To Run")) << p.screen();
+  p.type("2");
+  ASSERT_TRUE(p.wait_for("Select Sort Type 1-5")) << p.screen();
+  p.type("1");
+  ASSERT_TRUE(p.wait_for("ENTER REPORT DATE (MM-DD-YY) >")) << p.screen();
+  // Each key, then what the screen shows once it is answered.
+  struct Case {
+    const char* keys;
+    const char* shown;
+  };
+  p.drain(std::chrono::milliseconds(200));
+  for (const Case& c : {Case{"1", "> 1\n"}, Case{"2", "> 12\n"}, Case{"\x7f", "> 1\n"}}) {
+    const std::size_t before = p.output().size();
+    p.type(c.keys);
+    ASSERT_TRUE(p.wait_for(std::string("(MM-DD-YY) ") + c.shown)) << p.screen();
+    p.drain(std::chrono::milliseconds(100));
+    const std::string sent = p.output().substr(before);
+    EXPECT_LE(sent.size(), 8u) << "key " << c.keys << " sent " << sent.size() << " bytes";
+  }
+  EXPECT_NE(p.screen().find("ENTER REPORT DATE (MM-DD-YY) > 1\n"), std::string::npos) << p.screen();
 }
 
 TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalAndRefusesTheKeysTypedMeanwhile) {

@@ -136,6 +136,11 @@ void PtySession::feed(const std::string& bytes) {
       ++i;
       continue;
     }
+    if (c == '\b') {
+      if (col_ > 0) --col_;
+      ++i;
+      continue;
+    }
     if (c < 0x20) {
       ++i;
       continue;

@@ -1,7 +1,5 @@
 #pragma once
-// The generated offices of the benchmarks: an office written once per size
-// through the office builder, and one run of the main program on a fresh
-// copy of it, with pauses recorded, not waited for, and no screen kept.
+// The generated offices the benchmarks run on, and the pieces they share.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,7 +35,8 @@ class OfficeTemplate {
     b.hold_open(true);
     for (int p = 1; p <= capacity; ++p) {
       TenantFields t;
-      t.TenantName = "TENANT " + std::to_string(p);
+      // Names out of property order, so that the sorted runs sort.
+      t.TenantName = "TENANT " + std::to_string((p * 7919) % capacity + 1);
       t.TenantAddress = std::to_string(100 + p) + " MAIN STREET";
       t.TenantCityStZip = "SPRINGFIELD IL 62704";
       t.MonthlyRent = 450;
@@ -68,20 +67,124 @@ inline const OfficeTemplate& office(int capacity, int lines) {
   return *t;
 }
 
-// One run of the main program on a fresh copy of an office.
+// A fresh copy of an office's files in `dir`, on the disk before the run, so
+// that the run's own closing pays only for what it wrote.
+inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
+  for (const auto& f : std::filesystem::directory_iterator(t.path())) {
+    const std::string copy = dir.file(f.path().filename().string());
+    std::filesystem::copy_file(f.path(), copy);
+    const int fd = ::open(copy.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+  }
+}
+
+}  // namespace rentora::bench
+
+#include <time.h>
+
+#include "common/display.h"
+#include "common/frame_render.h"
+#include "common/printer.h"
+
+namespace rentora::bench {
+
+// The CPU time of this process so far, in seconds.
+inline double process_cpu_seconds() {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A display that renders every frame as the terminal backend does and sends
+// it to /dev/null, counting the bytes.
+class RenderingDisplay : public Display {
+ public:
+  RenderingDisplay() : fd_(::open("/dev/null", O_WRONLY | O_CLOEXEC)) {}
+  ~RenderingDisplay() override { ::close(fd_); }
+  RenderingDisplay(const RenderingDisplay&) = delete;
+  RenderingDisplay& operator=(const RenderingDisplay&) = delete;
+
+  void present(const Screen& screen) override {
+    const std::string& out = renderer_.frame(screen);
+    if (!out.empty()) send(out);
+  }
+  void bell() override { send("\a"); }
+  std::size_t bytes() const { return bytes_; }
+  int writes() const { return writes_; }
+
+ private:
+  void send(const std::string& out) {
+    ssize_t ignored = ::write(fd_, out.data(), out.size());
+    (void)ignored;
+    bytes_ += out.size();
+    ++writes_;
+  }
+  FrameRenderer renderer_;
+  int fd_;
+  std::size_t bytes_ = 0;
+  int writes_ = 0;
+};
+
+// The production printer destination on a plain file (the office default,
+// RENTORA.PRN), counting what it is given.
+class CountingFilePrinter : public PrinterPort {
+ public:
+  explicit CountingFilePrinter(std::string path) : device_(std::move(path)) {}
+  int send(std::string_view bytes) override {
+    ++sends_;
+    bytes_ += bytes.size();
+    return device_.send(bytes);
+  }
+  void end_job() override { device_.end_job(); }
+  std::size_t bytes() const { return bytes_; }
+  long sends() const { return sends_; }
+
+ private:
+  DestinationPrinter device_;
+  std::size_t bytes_ = 0;
+  long sends_ = 0;
+};
+
+// The floor a report is measured against: a plain program that reads the same
+// data files whole and writes the same number of printed bytes to a new file
+// `printout`, both in 64 KiB blocks. Returns the CPU seconds it took.
+inline double bulk_floor(const std::string& dir, const std::vector<std::string>& files,
+                         std::size_t printed_bytes, const std::string& printout) {
+  static std::vector<char> block(64 * 1024);
+  const double start = process_cpu_seconds();
+  for (const std::string& name : files) {
+    const int fd = ::open((dir + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    off_t at = 0;
+    for (;;) {
+      const ssize_t n = ::pread(fd, block.data(), block.size(), at);
+      if (n <= 0) break;
+      at += n;
+    }
+    ::close(fd);
+  }
+  const int out = ::open(printout.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  for (std::size_t left = printed_bytes; left > 0;) {
+    const std::size_t n = std::min(left, block.size());
+    ssize_t ignored = ::write(out, block.data(), n);
+    (void)ignored;
+    left -= n;
+  }
+  ::close(out);
+  const double took = process_cpu_seconds() - start;
+  ::unlink(printout.c_str());
+  return took;
+}
+
+// One run of the main program on a fresh copy of an office, with pauses
+// recorded, not waited for, no screen kept, and the printout written to
+// RENTORA.PRN of the copy, as the office's default destination.
 struct Run {
   explicit Run(const OfficeTemplate& t) {
-    for (const auto& f : std::filesystem::directory_iterator(t.path())) {
-      const std::string copy = dir.file(f.path().filename().string());
-      std::filesystem::copy_file(f.path(), copy);
-      // On the disk before the run, so that the run's own closing pays only
-      // for what it wrote.
-      const int fd = ::open(copy.c_str(), O_RDONLY);
-      if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
-      }
-    }
+    copy_office(t, dir);
     load_company_file(s);
   }
   testing::TempDir dir;
@@ -90,7 +193,7 @@ struct Run {
   RecordedPauses pauses;
   FixedClock clock{Date{2026, 12, 23}, TimeOfDay{10, 30, 15}};
   PosixFileSystem fs{dir.path()};
-  CapturePrinter printer;
+  CountingFilePrinter printer{dir.file("RENTORA.PRN")};
   Platform platform{display, keys, pauses, clock, fs, printer};
   Session s{platform};
 };

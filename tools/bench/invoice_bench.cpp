@@ -28,7 +28,7 @@ void automatic_invoices(benchmark::State& state, int capacity, const char* state
     rent_invoices(run->s);
     run->s.files.close_all();
     state.PauseTiming();
-    printed = run->printer.bytes().size();
+    printed = run->printer.bytes();
     run.reset();
     state.ResumeTiming();
   }

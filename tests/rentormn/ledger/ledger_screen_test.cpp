@@ -181,6 +181,26 @@ TEST(LedgerScreen, TheBalanceCountsEveryLineAndIsStored) {
   EXPECT_EQ(o.s.ledger.last_page_start, 12);
 }
 
+// The ledger lines and the tenant record stand as the first display left
+// them: a redisplay reads nothing from the file again and, its balance being
+// the one stored, writes nothing (neither a failing disk nor a failing read
+// is noticed), and still shows the same window.
+TEST(LedgerScreen, ARedisplayReadsAndWritesNothingAgain) {
+  TestOffice o;
+  o.build.property(3, let_property(), payments(13));
+  testing::open_ledger(o, 3);
+  ASSERT_TRUE(o.run([&] { list_ledger(o.s); }));
+  const std::string first = o.screen();
+  const auto file = o.bytes("RNNAMEFL.DAT");
+  o.fs.fail_reads(error::kDiskMedia);
+  o.fs.fill_disk_after(0);
+  ASSERT_TRUE(o.run([&] { list_ledger(o.s); }));
+  EXPECT_EQ(o.screen(), first);
+  EXPECT_FALSE(o.display.saw("DISK IS FULL"));
+  EXPECT_FALSE(o.display.saw("AN UNEXPECTED ERROR HAS OCCURED"));
+  EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), file);
+}
+
 TEST(LedgerScreen, AnAmountDueIsStoredNegative) {
   TestOffice o;
   o.build.property(

@@ -228,5 +228,60 @@ INSTANTIATE_TEST_SUITE_P(
                                     "PRESS `ENTER' TO RETURN TO MAIN MENU? ", true}),
     testing::named_by(&SharedFailure::what));
 
+// ---- Printing in blocks --------------------------------------------------------
+
+// What the printer holds goes out before the program waits for the user and
+// before a data file is written, so printed lines and file writes keep their
+// order.
+TEST(PrinterBlocksInARun, HeldLinesAreSentBeforeAWaitAndBeforeAFileWrite) {
+  TestOffice o;
+  o.printer.take_blocks();
+  print_a_line(o);  // the job's first line: at once
+  print_a_line(o);
+  EXPECT_EQ(o.printer.sends(), 1);
+  o.keys.type("x");
+  ASSERT_TRUE(o.run([&] { o.s.con.key(); }));
+  EXPECT_EQ(o.printed(), "LINE\nLINE\n");
+  print_a_line(o);
+  o.s.files.open(Channel::Name);
+  o.s.files.write(Channel::Name, 1);
+  EXPECT_EQ(o.printed(), "LINE\nLINE\nLINE\n");
+}
+
+// A trap's own question sends nothing: the failure it answers comes first.
+TEST(PrinterBlocksInARun, ATrapsQuestionDoesNotSendTheHeldLines) {
+  TestOffice o;
+  o.printer.take_blocks();
+  print_a_line(o);
+  print_a_line(o);
+  o.fs.fail_open("RNNAMEFL.DAT", error::kPermissionDenied);
+  o.keys.line("");  // FILE IS IN USE: try again
+  EXPECT_EQ(outcome_of(o, [&] { o.s.files.open(Channel::Name); }), Outcome::Returned);
+  EXPECT_TRUE(o.display.saw("***** FILE IS IN USE *****"));
+  EXPECT_EQ(o.printer.sends(), 1);
+}
+
+// The lines a restartable function still holds are sent before it ends, so
+// their failure still starts it again.
+TEST(PrinterBlocksInARun, AHeldBlockThatFailsAtTheEndOfAReportStartsTheReportAgain) {
+  TestOffice o;
+  o.printer.take_blocks();
+  o.printer.fail_at_send(2, error::kDeviceIo);
+  o.keys.line("");
+  int starts = 0;
+  EXPECT_EQ(outcome_of(o,
+                       [&] {
+                         run_restartable(o.s.traps, [&] {
+                           ++starts;
+                           print_a_line(o);
+                           print_a_line(o);
+                         });
+                       }),
+            Outcome::Returned);
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(o.printed(), "LINE\nLINE\nLINE\n");
+  EXPECT_EQ(o.printer.sends(), 3);
+}
+
 }  // namespace
 }  // namespace rentora
