@@ -154,6 +154,16 @@ TEST(InactiveLines, AddingAnExpenseWritesTheRecordAfterTheLastLine) {
   EXPECT_EQ(ledger_records(o, 20, 52), neighbours);
 }
 
+TEST(InactiveLines, ADateWithCommasIsAskedAgainEvenAtEightCharacters) {
+  TestOffice o;
+  three_moved_out(o);
+  o.keys.type("A").line("").line("12,20,26").line("12/20/26").line("1").line("5").line("");
+  o.keys.type("E");
+  EXPECT_TRUE(show_inactive(o, 1));
+  EXPECT_EQ(inactive_line(o, 5).text(ledger::TransactionDate), "12-20-26");
+  EXPECT_EQ(inactive_line(o, 5).number(ledger::Amount), 5.0f);
+}
+
 struct FullCase {
   const char* name;
   std::vector<std::string> keys;  // lines after the command key "A"
