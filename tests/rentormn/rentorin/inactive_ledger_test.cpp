@@ -426,6 +426,16 @@ TEST(InactiveMessages, AreWrittenToTheInactiveMessageFileUnderTheRecordNumber) {
   EXPECT_EQ(o.s.inactive_messages.entry[2], 2);
 }
 
+TEST(InactiveMessages, AnAnswerOtherThanKeepOrEraseAsksThatQuestionAgain) {
+  TestOffice o;
+  three_moved_out(o);
+  o.keys.type("M").line("").line("").line("X").line("E").line("NEW TEXT").type("E");
+  EXPECT_TRUE(show_inactive(o, 3));
+  EXPECT_TRUE(o.display.saw_row(24, "(K)eep or (E)rase? X"));
+  EXPECT_EQ(bytes_of(o.record("RNMESGOF.DAT", 123, 1)),
+            testing::stored_message(3, "EMP", "NEW TEXT"));
+}
+
 TEST(InactivePrint, PrintsTheInactiveStatementAndEjectsThePage) {
   TestOffice o;
   three_moved_out(o);
