@@ -6,12 +6,12 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/sort_table.h"
 #include "rentormn/rnreport/statement.h"
 #include "rentormn/rnreport/surname_key.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/printing_interrupt.h"
 #include "rentormn/subfilesu/report_date.h"
@@ -141,7 +141,11 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
 
   if (!files.inactive) show_printing_notice(s);
   if (!statements) {
-    report_date_line(s, files.inactive ? kInactiveReportTitle : std::string_view{});
+    if (files.inactive) {
+      inactive_report_heading(s);
+    } else {
+      report_date_line(s);
+    }
     company_heading(s);
     p.at_column(17);
     p.print_line(listing_title(r.SortType));

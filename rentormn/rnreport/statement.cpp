@@ -5,11 +5,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/balance_marker.h"
 #include "rentormn/rnreport/statement_dates.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/report_date.h"
 
@@ -57,10 +57,15 @@ struct StatementSource {
   int number() const { return tenant.integer(tenant::PropertyNumber); }
 };
 
-// The report date and time (with the inactive title) and the property
-// number ("R#" on the inactive files): 5 counted lines.
+// The report date and time (the inactive report heading on the inactive
+// files), 4 counted lines, and the property number ("R#" on the inactive
+// files), counted by the caller.
 void date_and_property_lines(Session& s, const StatementSource& source) {
-  report_date_line(s, source.inactive ? kInactiveReportTitle : std::string_view{});
+  if (source.inactive) {
+    inactive_report_heading(s);
+  } else {
+    report_date_line(s);
+  }
   s.printer.at_column(73);
   s.printer.print_line((source.inactive ? "R#" : "P#") +
                        list_number(static_cast<float>(source.number())));

@@ -5,11 +5,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
-#include "rentormn/state/session.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/rnreport/sort_type_menu.h"
 #include "rentormn/rnreport/sorted_run.h"
 #include "rentormn/rnreport/tenant_block.h"
+#include "rentormn/state/session.h"
 #include "rentormn/subfilesu/company_heading.h"
 #include "rentormn/subfilesu/printing_interrupt.h"
 #include "rentormn/subfilesu/range_entry.h"
@@ -51,7 +51,11 @@ void listing_in_number_order(Session& s, bool inactive) {
   const Channel names = inactive ? Channel::InactiveName : Channel::Name;
   open_report_file(s, names);
 
-  report_date_line(s, inactive ? kInactiveReportTitle : std::string_view{});
+  if (inactive) {
+    inactive_report_heading(s);
+  } else {
+    report_date_line(s);
+  }
   company_heading(s);
   show_printing_notice(s);
   p.at_column(15);
