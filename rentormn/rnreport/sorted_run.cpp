@@ -160,8 +160,6 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     s.files.read(files.names, table.numbers[at]);
     printing_interrupt_check(s);
     if (printing_interrupted(s)) {
-      // The check has ejected the page; the inactive runs eject one more.
-      if (files.inactive) p.form_feed();
       r.RangeStart.clear();
       return;
     }

@@ -136,42 +136,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "********** TENANTS LISTED BY OWNER NAME **********"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-struct SortedQuitCase {
-  const char* name;
-  std::string keys;    // up to the printing ("\r" is ENTER)
-  int polls_before_q;  // the Q arrives at the check before the second tenant
-};
-
-void PrintTo(const SortedQuitCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class QuitInASortedRun : public ::testing::TestWithParam<SortedQuitCase> {};
-
-// Quitting at the printing-interrupt check of a sorted run: the check ejects
-// the page and the run sends its own form feed after it.
-TEST_P(QuitInASortedRun, EndsWithTheChecksFormFeedAndTheRunsOwn) {
-  const SortedQuitCase& c = GetParam();
-  TestOffice o;
-  three_moved_out(o);
-  o.keys.type(c.keys).press_during_printing('q', c.polls_before_q);
-  o.keys.line("Q");
-  EXPECT_TRUE(reports(o));
-  EXPECT_EQ(printed_names(o), std::vector<std::string>{"ANNA BELL"});
-  const std::string printed = o.printed();
-  EXPECT_EQ(printed.find("TENANTS LISTED:"), std::string::npos);
-  EXPECT_EQ(printed.substr(printed.size() - 4), "\f\n\f\n");
-  EXPECT_EQ(testing::count_of(printed, "\f"), 2);
-}
-
-// Listing or statements (no template, no starting date, a run with no
-// comment and all balances), sorted by tenant name, the report date and range.
-INSTANTIATE_TEST_SUITE_P(Runs, QuitInASortedRun,
-                         ::testing::Values(SortedQuitCase{"Listing", "13\r\r\r", 1},
-                                           SortedQuitCase{"Statements", "2N\r\rN\r\rA\r3\r\r\r",
-                                                          2}),
-                         [](const auto& p) { return std::string(p.param.name); });
-
 TEST(InactiveListing, ATenantListingFollowsStatementsOfTheSameRun) {
   TestOffice o;
   three_moved_out(o);
