@@ -6,8 +6,8 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_screen.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -42,8 +42,11 @@ long first_free_record(Session& s, const LedgerBook& book) {
 }
 
 // One message of the entry: the guide of 60 asterisks and the new text; an
-// empty line asks whether the current message is kept or erased.
-std::string ask_message(Console& con, std::string_view prompt, const std::string& current) {
+// empty line asks whether the current message is kept or erased. Another
+// answer there asks for the message again, or on the inactive ledgers
+// (`keep_or_erase_again`) asks "(K)eep or (E)rase" again.
+std::string ask_message(Console& con, std::string_view prompt, const std::string& current,
+                        bool keep_or_erase_again) {
   for (;;) {
     con.clear();
     con.at_column(16);
@@ -53,10 +56,12 @@ std::string ask_message(Console& con, std::string_view prompt, const std::string
       typed = con.line(prompt);
     } while (typed.size() > kMessageWidth);
     if (!typed.empty()) return typed;
-    con.print("(K)eep or (E)rase");
-    const std::string answer = text::upper(con.question("", true));
-    if (answer == "E") return std::string(kNoMessage);
-    if (answer == "K") return current;
+    do {
+      con.print("(K)eep or (E)rase");
+      const std::string answer = text::upper(con.question("", true));
+      if (answer == "E") return std::string(kNoMessage);
+      if (answer == "K") return current;
+    } while (keep_or_erase_again);
   }
 }
 
@@ -167,8 +172,8 @@ void enter_messages(Session& s, const LedgerBook& book) {
 
   con.print_line();
   con.set_window(23, 25);
-  const std::string message1 = ask_message(con, "NEW MESSAGE 1: ", current1);
-  const std::string message2 = ask_message(con, "NEW MESSAGE 2: ", current2);
+  const std::string message1 = ask_message(con, "NEW MESSAGE 1: ", current1, book.inactive());
+  const std::string message2 = ask_message(con, "NEW MESSAGE 2: ", current2, book.inactive());
 
   if (index.record_count == 0) {
     record = 1;

@@ -7,9 +7,9 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/vacate_tenant.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -165,8 +165,9 @@ std::string ask_lease(Console& con, const std::string& current) {
   }
 }
 
-// The rent: 0 (or ENTER) keeps it, exactly 1 makes it 0.
-float ask_rent(Console& con, float current) {
+// The rent: 0 (or ENTER) keeps it, exactly 1 makes it 0. On an inactive
+// record (`kept_one_clears`) a kept rent of exactly 1 becomes 0 as well.
+float ask_rent(Console& con, float current, bool kept_one_clears) {
   std::string typed;
   do {
     con.clear();
@@ -175,10 +176,12 @@ float ask_rent(Console& con, float current) {
     con.at_column(27);
     typed = con.line("NEW MONTHLY RENT AMOUNT: $");
   } while (typed.size() > kRentAnswer);
-  const float rent = text::value_of(typed);
-  if (rent == 0) return current;
-  if (rent == 1) return 0;
-  return rent;
+  float rent = text::value_of(typed);
+  if (rent == 0) {
+    if (!kept_one_clears) return current;
+    rent = current;
+  }
+  return rent == 1 ? 0 : rent;
 }
 
 std::string ask_comment(Console& con, const std::string& current, bool none_blanks) {
@@ -309,7 +312,7 @@ void edit_tenant_information(Session& s, const LedgerBook& book) {
     w.HomePhone = slashed(ask_field(con, kHomePhone, w.HomePhone), w.HomePhone, true);
     w.WorkPhone = slashed(ask_field(con, kWorkPhone, w.WorkPhone), w.WorkPhone, true);
     w.LeaseExpiration = ask_lease(con, w.LeaseExpiration);
-    w.MonthlyRent = ask_rent(con, w.MonthlyRent);
+    w.MonthlyRent = ask_rent(con, w.MonthlyRent, inactive);
     {
       const std::string due = ask_field(con, kDueDay, w.RentDueDay);
       w.RentDueDay = due.size() == 1 ? "0" + due : kept(due, w.RentDueDay);

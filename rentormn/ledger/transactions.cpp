@@ -6,11 +6,11 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_codes.h"
 #include "rentormn/ledger/ledger_screen.h"
 #include "rentormn/ledger/tenant_information.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -322,20 +322,20 @@ void correct_transactions(Session& s, const LedgerBook& book) {
 std::string new_line_date(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   const std::string today = s.today();
-  std::string date;
-  do {
+  for (;;) {
     con.print(today);
     con.next_zone();
+    std::string date;
     if (book.inactive()) {
-      // The whole line is read; a comma asks again.
+      // The whole line is read; a comma asks again, whatever the length.
       date = con.line("ENTER TRANSACTION DATE (MM-DD-YY): ");
       if (date.find(',') != std::string::npos) continue;
     } else {
       date = con.question("ENTER TRANSACTION DATE (MM-DD-YY) > ", false);
     }
     if (date.empty()) date = today;
-  } while (date.size() != kDateWidth);
-  return text::replace_all(date, '/', '-');
+    if (date.size() == kDateWidth) return text::replace_all(date, '/', '-');
+  }
 }
 
 // Writes a new line of an inactive ledger after its last line, within its

@@ -100,7 +100,12 @@ std::string item_comment(Console& con) {
 void enter_item(Console& con, FeaturesSheet& sheet, const FeatureItem& it, EntryMode mode) {
   // A choice with two option lines widens the entry rows while it is asked.
   const bool wide = !it.option_lines[1].empty();
-  if (wide) con.set_window(kWideEntryTop, Screen::kRows);
+  if (wide) {
+    // The rows are cleared first: the entry before it (in all-items mode)
+    // would otherwise show through behind the shorter option lines.
+    con.set_window(kWideEntryTop, Screen::kRows);
+    con.clear();
+  }
   con.newline();
   std::string value;
   if (it.entry == FeatureEntry::AreaGrid) {

@@ -141,7 +141,11 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
 
   if (!files.inactive) show_printing_notice(s);
   if (!statements) {
-    report_date_line(s, files.inactive ? kInactiveReportTitle : std::string_view{});
+    if (files.inactive) {
+      inactive_report_heading(s);
+    } else {
+      report_date_line(s);
+    }
     company_heading(s);
     p.at_column(17);
     p.print_line(listing_title(r.SortType));

@@ -61,10 +61,15 @@ struct StatementSource {
   int number() const { return tenant.integer(tenant::PropertyNumber); }
 };
 
-// The report date and time (with the inactive title) and the property
-// number ("R#" on the inactive files): 5 counted lines.
+// The report date and time (the inactive report heading on the inactive
+// files), 4 counted lines, and the property number ("R#" on the inactive
+// files), counted by the caller.
 void date_and_property_lines(Session& s, const StatementSource& source) {
-  report_date_line(s, source.inactive ? kInactiveReportTitle : std::string_view{});
+  if (source.inactive) {
+    inactive_report_heading(s);
+  } else {
+    report_date_line(s);
+  }
   s.printer.at_column(73);
   s.printer.print_line((source.inactive ? "R#" : "P#") +
                        list_number(static_cast<float>(source.number())));

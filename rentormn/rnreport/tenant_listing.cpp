@@ -51,7 +51,11 @@ void listing_in_number_order(Session& s, bool inactive) {
   const Channel names = inactive ? Channel::InactiveName : Channel::Name;
   open_report_file(s, names);
 
-  report_date_line(s, inactive ? kInactiveReportTitle : std::string_view{});
+  if (inactive) {
+    inactive_report_heading(s);
+  } else {
+    report_date_line(s);
+  }
   company_heading(s);
   show_printing_notice(s);
   p.at_column(15);

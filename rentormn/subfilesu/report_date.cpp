@@ -22,9 +22,11 @@ void report_date_entry(Session& s) {
   s.report.ReportDate = text::replace_all(answer, '/', '-');
 }
 
-void report_date_line(Session& s, std::string_view title) {
-  s.traps.install_shared_trap();
-  ErrorTraps::SharedRoutine group(s.traps);
+namespace {
+
+// Three empty lines and the report date with the time of day, then `title`
+// at column 22 when there is one; 4 counted lines.
+void date_and_time_lines(Session& s, std::string_view title) {
   Printer& p = s.printer;
   p.blank_lines(3);
   p.print(s.report.ReportDate + "  " + time_text(s.clock().now()));
@@ -34,6 +36,18 @@ void report_date_line(Session& s, std::string_view title) {
   }
   p.newline();
   s.report.PageLineCount += 4;
+}
+
+}  // namespace
+
+void report_date_line(Session& s) {
+  s.traps.install_shared_trap();
+  ErrorTraps::SharedRoutine group(s.traps);
+  date_and_time_lines(s, {});
+}
+
+void inactive_report_heading(Session& s) {
+  date_and_time_lines(s, "***** INACTIVE TENANT REPORTS *****");
 }
 
 }  // namespace rentora

@@ -12,10 +12,13 @@ class Session;
 void report_date_entry(Session& s);
 
 // Prints three empty lines and ReportDate with the time of day; 4 counted
-// lines. A report title (the inactive reports have one) follows at column 22.
-void report_date_line(Session& s, std::string_view title = {});
+// lines. Installs the shared-routine trap, whose group it belongs to.
+void report_date_line(Session& s);
 
-// The title of every report on the inactive files.
-inline constexpr std::string_view kInactiveReportTitle = "***** INACTIVE TENANT REPORTS *****";
+// The heading of every report on the inactive files: the same lines with
+// "***** INACTIVE TENANT REPORTS *****" at column 22. It is the inactive
+// files' own routine: it installs no trap, and a printer or disk error while
+// it prints goes to the main trap.
+void inactive_report_heading(Session& s);
 
 }  // namespace rentora

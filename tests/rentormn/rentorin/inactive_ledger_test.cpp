@@ -154,6 +154,16 @@ TEST(InactiveLines, AddingAnExpenseWritesTheRecordAfterTheLastLine) {
   EXPECT_EQ(ledger_records(o, 20, 52), neighbours);
 }
 
+TEST(InactiveLines, ADateWithCommasIsAskedAgainEvenAtEightCharacters) {
+  TestOffice o;
+  three_moved_out(o);
+  o.keys.type("A").line("").line("12,20,26").line("12/20/26").line("1").line("5").line("");
+  o.keys.type("E");
+  EXPECT_TRUE(show_inactive(o, 1));
+  EXPECT_EQ(inactive_line(o, 5).text(ledger::TransactionDate), "12-20-26");
+  EXPECT_EQ(inactive_line(o, 5).number(ledger::Amount), 5.0f);
+}
+
 struct FullCase {
   const char* name;
   std::vector<std::string> keys;  // lines after the command key "A"
@@ -386,6 +396,42 @@ TEST(InactiveInformation, EditsTheFieldsWithoutNoneOrOwnerCopy) {
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), active);
 }
 
+struct RentCase {
+  const char* name;
+  float stored;
+  const char* typed;
+  float kept;
+};
+
+void PrintTo(const RentCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InactiveRent : public ::testing::TestWithParam<RentCase> {};
+
+TEST_P(InactiveRent, ZeroKeepsTheRentAndARentOfOneBecomesZero) {
+  const RentCase& c = GetParam();
+  TestOffice o;
+  three_moved_out(o);
+  Record t = inactive_tenant(o, 1);
+  t.set_number(tenant::MonthlyRent, c.stored);
+  testing::write_record(o, "RNNAMEOF.DAT", 1, t);
+  o.keys.type("C").line("I");
+  // Every field kept but the rent (the seventh), then "ALL ENTRIES CORRECT".
+  for (int field = 1; field <= 18; ++field) o.keys.line(field == 7 ? c.typed : "");
+  o.keys.line("Y").type("E");
+  EXPECT_TRUE(show_inactive(o, 1));
+  EXPECT_EQ(inactive_tenant(o, 1).number(tenant::MonthlyRent), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InactiveRent,
+                         ::testing::Values(RentCase{"EnterKeeps", 450, "", 450},
+                                           RentCase{"ZeroKeeps", 450, "0", 450},
+                                           RentCase{"OneStoresZero", 450, "1", 0},
+                                           RentCase{"ANewRent", 450, "500", 500},
+                                           RentCase{"AKeptRentOfOneBecomesZero", 1, "", 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // ---- Messages and print --------------------------------------------------------
 
 TEST(InactiveMessages, AreRefusedBeyondThePropertyCapacity) {
@@ -414,6 +460,16 @@ TEST(InactiveMessages, AreWrittenToTheInactiveMessageFileUnderTheRecordNumber) {
   EXPECT_EQ(bytes_of(o.record("RNMESGOF.DAT", 123, 2)), testing::stored_message(2, "EMP", "EMP"));
   EXPECT_EQ(o.bytes("RNMESGFL.DAT"), active);
   EXPECT_EQ(o.s.inactive_messages.entry[2], 2);
+}
+
+TEST(InactiveMessages, AnAnswerOtherThanKeepOrEraseAsksThatQuestionAgain) {
+  TestOffice o;
+  three_moved_out(o);
+  o.keys.type("M").line("").line("").line("X").line("E").line("NEW TEXT").type("E");
+  EXPECT_TRUE(show_inactive(o, 3));
+  EXPECT_TRUE(o.display.saw_row(24, "(K)eep or (E)rase? X"));
+  EXPECT_EQ(bytes_of(o.record("RNMESGOF.DAT", 123, 1)),
+            testing::stored_message(3, "EMP", "NEW TEXT"));
 }
 
 TEST(InactivePrint, PrintsTheInactiveStatementAndEjectsThePage) {

@@ -267,5 +267,42 @@ TEST(InactiveStatement, AQAtTheInterruptCheckEndsTheRunWithTheCount) {
   EXPECT_FALSE(o.s.files.is_open(Channel::InactiveLedger));
 }
 
+// ---- Printer errors ---------------------------------------------------------
+
+struct HeadingCase {
+  const char* name;
+  std::string menu_keys;           // the report and sort type keys
+  std::vector<std::string> lines;  // the answers up to the first printed line
+};
+
+void PrintTo(const HeadingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrinterNotReadyAtTheHeading : public ::testing::TestWithParam<HeadingCase> {};
+
+// The inactive report heading is the inactive files' own routine, not one of
+// the shared routines: a printer that is not ready there is asked for by the
+// main trap, also after an earlier report has installed the shared trap.
+TEST_P(PrinterNotReadyAtTheHeading, IsAskedForByTheMainTrap) {
+  TestOffice o;
+  three_moved_out(o);
+  o.s.traps.install_shared_trap();
+  o.printer.fail_at_send(1, error::kOutOfPaper);
+  o.keys.type(GetParam().menu_keys);
+  for (const std::string& l : GetParam().lines) o.keys.line(l);
+  EXPECT_FALSE(reports(o));
+  EXPECT_TRUE(
+      o.display.saw("PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY? "));
+  EXPECT_FALSE(o.display.saw("WHEN PRINTER IS ON LINE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, PrinterNotReadyAtTheHeading,
+    ::testing::Values(HeadingCase{"ListingByRecordNumber", "11", {"", "", ""}},
+                      HeadingCase{"ListingByAddress", "12", {"", "", ""}},
+                      HeadingCase{"SingleStatement", "2", {"N", "", "Y", "1", "", ""}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace rentora

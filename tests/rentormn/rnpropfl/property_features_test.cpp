@@ -341,6 +341,10 @@ TEST(FeaturesEntry, AllItemsAreAskedInTheTwoBottomRowsBelowTheList) {
   const auto type = o.display.frames_with(23, "TYPE: (1) HOUSE");
   ASSERT_FALSE(type.empty());
   EXPECT_EQ(text::trim_right(type.front()->row_utf8(19)), "18  OTHER GENERAL FEATURES:");
+  // The entry of the directions before it is cleared away, guide included.
+  EXPECT_EQ(text::trim_right(type.front()->row_utf8(22)), "");
+  EXPECT_EQ(text::trim_right(type.front()->row_utf8(24)),
+            "      (6)CONDO (7)TOWNHOUSE (8)EFFICIENCY (9)OTHER");
 
   // The section screen again, with every new value.
   const std::vector<std::string> rows = {"1   DIRECTIONS:N ON MAIN",
