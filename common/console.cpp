@@ -95,4 +95,18 @@ int upper_key(int key) {
   return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
 
+void print_menu_block(Console& con, const MenuBlock& menu) {
+  for (int i = 0; i < menu.rows_before; ++i) con.print_line();
+  con.at_column(menu.title_column);
+  con.bar();
+  con.print(menu.title);
+  con.normal();
+  con.newline();
+  for (int i = 0; i < menu.rows_after_title; ++i) con.print_line();
+  for (const char* item : menu.items) {
+    con.at_column(menu.item_column);
+    con.print_line(item);
+  }
+}
+
 }  // namespace rentora

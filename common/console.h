@@ -4,6 +4,7 @@
 // bell and the pauses. The screen is shown whenever the program waits.
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,19 @@ class Console {
   Pauses& pauses_;
   std::function<void()> before_wait_;
 };
+
+// The head of a menu screen: `rows_before` empty rows, the title in bar
+// colours at `title_column`, `rows_after_title` empty rows, then one item a
+// row at `item_column`.
+struct MenuBlock {
+  int rows_before;
+  int title_column;
+  std::string_view title;
+  int rows_after_title;
+  int item_column;
+  std::span<const char* const> items;
+};
+void print_menu_block(Console& con, const MenuBlock& menu);
 
 // The numeric value of a menu key: its digit, or 0 for any other key.
 int key_value(int key);

@@ -223,17 +223,7 @@ int features_main_menu(Console& con) {
       "5  User Comments",       "6  Print Features",    "7  Exit Features"};
   con.normal();
   con.clear();
-  for (int i = 0; i < 6; ++i) con.print_line();
-  con.at_column(25);
-  con.bar();
-  con.print("  Features Main Menu  ");
-  con.normal();
-  con.newline();
-  con.print_line();
-  for (const char* line : kLines) {
-    con.at_column(25);
-    con.print_line(line);
-  }
+  print_menu_block(con, {6, 25, "  Features Main Menu  ", 1, 25, kLines});
   con.print_line();
   con.at_column(25);
   con.bar();

@@ -19,20 +19,7 @@ void draw_report_menu(Session& s) {
   con.normal();
   con.whole_window();
   con.clear();
-  con.print_line();
-  con.print_line();
-  con.print_line();
-  con.at_column(25);
-  con.bar();
-  con.print(" Report Printing Menu ");
-  con.normal();
-  con.newline();
-  con.print_line();
-  con.print_line();
-  for (const char* line : kLines) {
-    con.at_column(26);
-    con.print_line(line);
-  }
+  print_menu_block(con, {3, 25, " Report Printing Menu ", 2, 26, kLines});
   con.print_line();
   con.print_line();
 }

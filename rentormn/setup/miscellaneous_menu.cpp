@@ -21,20 +21,7 @@ void draw_miscellaneous_menu(Session& s) {
   con.normal();
   con.whole_window();
   con.clear();
-  con.print_line();
-  con.print_line();
-  con.print_line();
-  con.at_column(25);
-  con.bar();
-  con.print("    Miscellaneous Menu   ");
-  con.normal();
-  con.newline();
-  con.print_line();
-  con.print_line();
-  for (const char* line : kLines) {
-    con.at_column(26);
-    con.print_line(line);
-  }
+  print_menu_block(con, {3, 25, "    Miscellaneous Menu   ", 2, 26, kLines});
   con.print_line();
   con.print_line();
 }
