@@ -218,6 +218,9 @@ class UndoRefusals : public ErrorHandler {
 
 bool undo_interrupted_operation(const std::string& dir) {
   const std::string folder = dir.empty() ? std::string(".") : dir;
+  // No journal, or no directory to hold one (the locks that follow say why).
+  struct stat st {};
+  if (::lstat((folder + "/" + kJournalName).c_str(), &st) != 0) return false;
   PosixFileSystem files(folder);
   UndoRefusals refusals(folder);
   RecordFiles store(files, refusals);
