@@ -139,14 +139,6 @@ void at_most(const Parsed& p, std::size_t n) {
   }
 }
 
-// A backup first undoes an operation cut off, as RENTORMN's start would,
-// and says so.
-void undone_first(const std::string& dir, std::ostream& err) {
-  if (undo_interrupted_operation(dir)) {
-    err << "rentora backup: " << dir << ": an interrupted operation of RENTORMN was undone first\n";
-  }
-}
-
 int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
   at_most(p, 1);
   return run_check(p.positional.empty() ? "." : p.positional[0], out, err);
@@ -155,7 +147,10 @@ int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
 int command_backup(const Parsed& p, std::ostream& out, std::ostream& err) {
   at_most(p, 1);
   const std::string dir = p.positional.empty() ? "." : p.positional[0];
-  undone_first(dir, err);
+  // An operation cut off is undone first, as RENTORMN's start would undo it.
+  if (undo_interrupted_operation(dir)) {
+    err << "rentora backup: " << dir << ": an interrupted operation of RENTORMN was undone first\n";
+  }
   const std::string archive = backup_office(dir, value_or(p, "--to"));
   out << archive << "\n";
   err << "rentora backup: " << dir << " backed up to " << archive << "\n";
