@@ -37,6 +37,8 @@ class FileSystem {
   virtual int remove(const std::string& name) = 0;
   // Makes the directory's list of files (a file created or removed) durable.
   virtual int sync_directory() = 0;
+  // The directory holding the files ("." for the current one).
+  virtual std::string directory() const = 0;
 };
 
 // The production form: POSIX files in a directory ("." by default), each held
@@ -48,6 +50,7 @@ class PosixFileSystem : public FileSystem {
   int exists(const std::string& name, bool& found) override;
   int remove(const std::string& name) override;
   int sync_directory() override;
+  std::string directory() const override { return dir_.empty() ? "." : dir_; }
 
  private:
   std::string path_of(const std::string& name) const;
@@ -77,6 +80,7 @@ class FaultyFileSystem : public FileSystem {
   int exists(const std::string& name, bool& found) override { return real_.exists(name, found); }
   int remove(const std::string& name) override;
   int sync_directory() override;
+  std::string directory() const override { return real_.directory(); }
 
   // Every later write, sync and truncation is shown to `watch` first (none
   // with nullptr).

@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "common/errors.h"
+#include "common/file_system.h"
+#include "common/record_files.h"
 #include "rentora/tool_error.h"
 
 namespace rentora::tool {
@@ -190,7 +192,40 @@ std::string place_archive(const std::string& temp, const std::string& folder,
   throw ToolError(Kind::CannotWrite, folder + ": too many backups made in one second");
 }
 
+// The error trap of the tool's own record store, which undoes an operation
+// cut off: any failure ends the undoing with the reason.
+class UndoRefusals : public ErrorHandler {
+ public:
+  explicit UndoRefusals(std::string dir) : dir_(std::move(dir)) {}
+  void on_error(const RuntimeError& e) override {
+    if (e.code == error::kPermissionDenied) {
+      throw ToolError(Kind::InUse, dir_ +
+                                       ": a data file is in use by another program (FILE IS IN "
+                                       "USE), so the operation cut off in " +
+                                       kJournalName +
+                                       " cannot be undone; try again when it is back at its "
+                                       "main menu");
+    }
+    throw ToolError(Kind::CannotWrite, dir_ + ": the operation cut off in " + kJournalName +
+                                           " could not be undone: " + describe_error(e.code));
+  }
+
+ private:
+  std::string dir_;
+};
+
 }  // namespace
+
+bool undo_interrupted_operation(const std::string& dir) {
+  const std::string folder = dir.empty() ? std::string(".") : dir;
+  // No journal, or no directory to hold one (the locks that follow say why).
+  struct stat st {};
+  if (::lstat((folder + "/" + kJournalName).c_str(), &st) != 0) return false;
+  PosixFileSystem files(folder);
+  UndoRefusals refusals(folder);
+  RecordFiles store(files, refusals);
+  return store.recover();
+}
 
 std::string default_backup_folder(const std::string& dir) {
   return (dir.empty() ? std::string(".") : dir) + "/" + kBackupFolder;
@@ -282,7 +317,9 @@ std::string restore_office(const std::string& archive, const std::string& dir,
   // The whole archive is read and judged before anything is touched.
   const auto files = read_backup(archive);
   const std::string folder = dir.empty() ? std::string(".") : dir;
-  const OfficeLocks locks(folder, LockMode::Exclusive);
+  // The files saved first are a whole office, not one half written.
+  undo_interrupted_operation(folder);
+  OfficeLocks locks(folder, LockMode::Exclusive);
   const std::string saved = write_backup(
       locks.read(), save_to.empty() ? default_backup_folder(folder) : save_to, local_now());
 
@@ -309,6 +346,9 @@ std::string restore_office(const std::string& archive, const std::string& dir,
     temp.kept = true;
   }
   sync_folder(folder);
+  // An emptied journal only now that the new files are in place and
+  // durable: no rollback can ever write old bytes over them.
+  locks.remove_journal();
   return saved;
 }
 

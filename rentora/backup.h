@@ -21,8 +21,9 @@ inline constexpr const char* kBackupFolder = "BACKUP";
 // created when missing) and returns the archive's path. Files named in
 // `held_by_caller` are open and locked by the calling process itself (for
 // RENTORMN: the names of the channels it has open); the rest are locked for
-// the copy. Raises tool::ToolError when a file is in use by another program
-// or the archive cannot be written or read back the same.
+// the copy. Raises tool::ToolError when a file is in use by another program,
+// an operation cut off waits in the journal to be undone (the files are half
+// written), or the archive cannot be written or read back the same.
 std::string backup_office(const std::string& dir, const std::string& to_folder = "",
                           const std::vector<std::string>& held_by_caller = {});
 
@@ -55,10 +56,17 @@ std::string write_backup(const OfficeFiles& office, const std::string& to_folder
 // an office's.
 std::map<std::string, std::string> read_backup(const std::string& archive);
 
+// Undoes an operation of RENTORMN that was cut off and waits in the journal
+// of `dir` (RENTORA.JNL), as the program does at its start, with the same
+// locks; true when one was undone. Raises ToolError::InUse when a program
+// holds a file the journal names. Nothing is written without a journal.
+bool undo_interrupted_operation(const std::string& dir);
+
 // Puts the files of `archive` back into `dir` when no program holds them:
-// the current files are first saved as another backup in `save_to`
-// (dir/BACKUP when empty), whose path is returned; each file is then
-// written to a temporary file of mode 0660 and renamed over the old one.
+// an operation cut off is first undone, the current files are saved as
+// another backup in `save_to` (dir/BACKUP when empty), whose path is
+// returned; each file is then written to a temporary file of mode 0660 and
+// renamed over the old one, and the journal, held with the files, removed.
 std::string restore_office(const std::string& archive, const std::string& dir,
                            const std::string& save_to = "");
 

@@ -41,7 +41,8 @@ constexpr const char* kCheckHelp =
     "Reads the eight data files, never writing them, while no program holds them,\n"
     "and prints one line per finding: the file, the record and the field, and what\n"
     "is wrong. Exit status 0 when nothing is found, 1 when damage is found, 2 when\n"
-    "the files could not be read (missing directory, a file in use).\n";
+    "the files could not be read (missing directory, a file in use, an operation of\n"
+    "RENTORMN cut off and not yet undone: start RENTORMN once to undo it).\n";
 
 constexpr const char* kBackupHelp =
     "usage: rentora backup [DIR] [--to FOLDER]\n"
@@ -49,15 +50,18 @@ constexpr const char* kBackupHelp =
     "Writes RENTORA-YYYYMMDD-HHMMSS.tar.gz, a gzip-compressed tar archive of the\n"
     "eight data files, into FOLDER (DIR/BACKUP when not given; made when missing),\n"
     "while no program holds the files, and reads it back to compare every byte\n"
-    "before it counts as made. Prints the archive's path.\n";
+    "before it counts as made. Prints the archive's path. An operation of RENTORMN\n"
+    "cut off (RENTORA.JNL) is first undone, as RENTORMN's start would undo it.\n";
 
 constexpr const char* kRestoreHelp =
     "usage: rentora restore ARCHIVE [DIR] [--save-to FOLDER]\n"
     "\n"
     "Puts the eight files of a backup archive back into DIR, only when no program\n"
-    "holds them. The current files are first saved as another backup in FOLDER\n"
-    "(DIR/BACKUP when not given). An archive holding anything but the eight plain\n"
-    "files (folders, links, other names, paths) is refused and nothing changes.\n";
+    "holds them. An operation of RENTORMN cut off is first undone and the current\n"
+    "files saved as another backup in FOLDER (DIR/BACKUP when not given); the\n"
+    "journal RENTORA.JNL is removed once the files are in place. An archive holding\n"
+    "anything but the eight plain files (folders, links, other names, paths) is\n"
+    "refused and nothing changes.\n";
 
 constexpr const char* kExportHelp =
     "usage: rentora export tenants [DIR] [--inactive] [OUTPUT OPTIONS]\n"
@@ -78,7 +82,9 @@ constexpr const char* kExportHelp =
     "\n"
     "Text is UTF-8, dates YYYY-MM-DD (a stored date that is no calendar date is\n"
     "kept in the _text column beside it), amounts with two decimals. Damaged\n"
-    "records are named on standard error and left out (exit status 1).\n";
+    "records are named on standard error and left out (exit status 1). Files left\n"
+    "half written by an operation of RENTORMN cut off are not read (exit status 2):\n"
+    "start RENTORMN once to undo it.\n";
 
 struct Parsed {
   std::vector<std::string> positional;
@@ -141,6 +147,10 @@ int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
 int command_backup(const Parsed& p, std::ostream& out, std::ostream& err) {
   at_most(p, 1);
   const std::string dir = p.positional.empty() ? "." : p.positional[0];
+  // An operation cut off is undone first, as RENTORMN's start would undo it.
+  if (undo_interrupted_operation(dir)) {
+    err << "rentora backup: " << dir << ": an interrupted operation of RENTORMN was undone first\n";
+  }
   const std::string archive = backup_office(dir, value_or(p, "--to"));
   out << archive << "\n";
   err << "rentora backup: " << dir << " backed up to " << archive << "\n";

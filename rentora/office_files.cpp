@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "common/layouts.h"
 #include "rentora/tool_error.h"
@@ -97,6 +98,7 @@ OfficeLocks::OfficeLocks(std::string dir, LockMode mode,
       throw system_failure(ToolError::Kind::CannotRead, p, e);
     }
   }
+  judge_journal(mode);
 }
 
 OfficeLocks::~OfficeLocks() {
@@ -108,6 +110,104 @@ void OfficeLocks::release() {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
+  if (journal_fd_ >= 0) ::close(journal_fd_);
+  journal_fd_ = -1;
+}
+
+void OfficeLocks::judge_journal(LockMode mode) {
+  using Kind = ToolError::Kind;
+  const std::string p = journal_path();
+  const int flags =
+      (mode == LockMode::Exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+  int fd = -1;
+  do {
+    fd = ::open(p.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT) return;
+    const int e = errno;
+    release();
+    throw system_failure(Kind::CannotRead, p, e);
+  }
+  journal_fd_ = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    release();
+    throw ToolError(Kind::CannotRead, p + ": not a regular file");
+  }
+  if (mode == LockMode::Exclusive) {
+    int rc = -1;
+    do {
+      rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      const int e = errno;
+      release();
+      if (e == EWOULDBLOCK) {
+        throw ToolError(Kind::InUse, p + " is in use by another program (FILE IS IN USE); try "
+                                         "again when it is back at its main menu");
+      }
+      throw system_failure(Kind::CannotRead, p, e);
+    }
+  }
+  // Judged as RENTORMN judges it at its start: only a complete journal is
+  // an operation to undo; a larger file than any journal is none.
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  bool waiting = false;
+  if (size > 0 && size <= kLargestJournal) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n =
+          ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int e = errno;
+        release();
+        throw system_failure(Kind::CannotRead, p, e);
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    waiting = decode_journal(bytes).has_value();
+  }
+  if (waiting) {
+    release();
+    throw ToolError(Kind::Interrupted,
+                    dir_ + ": an operation of RENTORMN was cut off and waits in " + kJournalName +
+                        " to be undone, so the files are half written; start RENTORMN once (it "
+                        "undoes the operation at its start) and try again");
+  }
+  // Reading needs the journal no longer; replacing the files holds it.
+  if (mode == LockMode::Shared) {
+    ::close(journal_fd_);
+    journal_fd_ = -1;
+  }
+}
+
+void OfficeLocks::remove_journal() {
+  using Kind = ToolError::Kind;
+  if (journal_fd_ < 0) return;
+  const std::string p = journal_path();
+  if (::ftruncate(journal_fd_, 0) != 0) throw system_failure(Kind::CannotWrite, p, errno);
+  if (::fsync(journal_fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    throw system_failure(Kind::CannotWrite, p, errno);
+  }
+  if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
+    throw system_failure(Kind::CannotWrite, p, errno);
+  }
+  const int d = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  ::close(journal_fd_);
+  journal_fd_ = -1;
+}
+
+std::string OfficeLocks::journal_path() const {
+  return (dir_.empty() ? std::string(".") : dir_) + "/" + kJournalName;
 }
 
 std::string OfficeLocks::path(Channel c) const {

@@ -85,6 +85,15 @@ enum class LockMode {
 // Files named in `held_by_caller` are already open and locked by the calling
 // process itself (RENTORMN during the year-end closing): they are read
 // without a lock of their own, which the caller's lock would refuse.
+//
+// Once the files are locked no program can be writing them, so a complete
+// journal (RENTORA.JNL) found then belongs to an operation that was cut off
+// and not yet undone: the files are half written, and the locks raise
+// ToolError::Interrupted. An empty journal (the normal state between
+// operations) or one never completed (no data write had begun) is not one.
+// Exclusive locks also hold the journal itself, so that no program starting
+// meanwhile can roll it back over the files; one held by a program raises
+// ToolError::InUse.
 class OfficeLocks {
  public:
   OfficeLocks(std::string dir, LockMode mode, const std::vector<std::string>& held_by_caller = {});
@@ -97,10 +106,18 @@ class OfficeLocks {
   const std::string& dir() const { return dir_; }
   std::string path(Channel c) const;
 
+  // Exclusive locks only: empties the journal held with the files, makes
+  // that durable and removes it, so that nothing is ever rolled back over
+  // files put in place meanwhile. Nothing without a journal.
+  void remove_journal();
+
  private:
   void release();
+  void judge_journal(LockMode mode);
+  std::string journal_path() const;
   std::string dir_;
   std::array<int, 8> fds_;
+  int journal_fd_ = -1;
 };
 
 // Locks and reads the office in one step.

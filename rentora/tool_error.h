@@ -14,6 +14,7 @@ class ToolError : public std::runtime_error {
     CannotRead,   // a file or archive could not be read
     CannotWrite,  // an archive, a data file or an output could not be written
     BadArchive,   // an archive that is not a backup of an office, or a hostile one
+    Interrupted,  // an operation cut off waits in RENTORA.JNL to be undone
   };
   ToolError(Kind kind, const std::string& what, int system_errno = 0)
       : std::runtime_error(what), kind_(kind), errno_(system_errno) {}

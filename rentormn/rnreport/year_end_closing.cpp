@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
+#include "rentora/backup.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/rnreport/listing_support.h"
 #include "rentormn/state/session.h"
@@ -126,7 +128,28 @@ void show_property(Session& s) {
 
 }  // namespace
 
-void year_end_backup(Session&) {}
+void year_end_backup(Session& s) {
+  // A journal a copy of the program left when it was cut off is undone
+  // first, as the closing's first operation would undo it, so that the
+  // backup holds a whole office.
+  s.files.recover();
+  std::vector<std::string> held;
+  for (int c = 1; c <= 8; ++c) {
+    if (s.files.is_open(static_cast<Channel>(c))) {
+      held.push_back(file_spec(static_cast<Channel>(c)).name);
+    }
+  }
+  for (;;) {
+    int code = 0;
+    try {
+      backup_office(s.platform.files.directory(), "", held);
+      return;
+    } catch (const tool::ToolError& e) {
+      code = backup_error_code(e);
+    }
+    s.traps.raise(code, Where::current());
+  }
+}
 
 void year_end_closing(Session& s) {
   Printer& p = s.printer;

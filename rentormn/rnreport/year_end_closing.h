@@ -7,7 +7,10 @@ class Session;
 // the new year's starting date, and one printed line per property.
 void year_end_closing(Session& s);
 
-// The copy of the data files taken before the closing's first write.
+// The backup of the data files (an archive in the data directory's BACKUP
+// folder) taken before the closing's first write. A backup that fails goes
+// to the error trap: a retry makes it again, a way out leaves the closing
+// before anything is written.
 void year_end_backup(Session& s);
 
 }  // namespace rentora

@@ -2,11 +2,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/file_system.h"
+#include "common/journal.h"
 #include "rentora/cli.h"
 #include "rentora/programs_office.h"
 #include "rentora/tool_error.h"
@@ -301,6 +306,179 @@ TEST(BackupAndRestore, AFileThatIsNoArchiveIsRefused) {
   EXPECT_NE(r.err.find("not a backup archive"), std::string::npos) << r.err;
   EXPECT_TRUE(office_files(o.dir.path()) == before);
   EXPECT_EQ(rentora({"restore", o.dir.file("MISSING.tar.gz"), o.dir.path()}).status, 2);
+}
+
+// ---- An operation of RENTORMN cut off ----------------------------------------
+
+void put_journal(const TestOffice& o, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(o.dir.file(kJournalName), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+// An operation cut off after it grew the tenant file by one record: its
+// journal holds the file's old size. Returns the files as they were before.
+std::map<std::string, std::string> cut_off_operation(const TestOffice& o) {
+  const auto before = office_files(o.dir.path());
+  put_journal(o, encode_journal({{"RNNAMEFL.DAT", before.at("RNNAMEFL.DAT").size(), {}}}));
+  std::ofstream(o.dir.file("RNNAMEFL.DAT"), std::ios::binary | std::ios::app)
+      << std::string(320, 'X');
+  return before;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::function<Ran(const std::string& dir)> read;
+};
+
+class ReadingAHalfWrittenOffice : public ::testing::TestWithParam<ReaderCase> {};
+
+// Nothing is read while a complete journal waits: the files are half
+// written. An empty journal (between operations) and one never completed
+// (no data write had begun) leave whole files, which are read as usual.
+TEST_P(ReadingAHalfWrittenOffice, IsRefusedUntilTheOperationIsUndone) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const auto read = GetParam().read;
+  put_journal(o, {});
+  EXPECT_EQ(read(o.dir.path()).status, 0) << "empty journal";
+  const auto whole = encode_journal({{"RNNAMEFL.DAT", 320, {}}});
+  put_journal(o, {whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)});
+  EXPECT_EQ(read(o.dir.path()).status, 0) << "journal never completed";
+
+  cut_off_operation(o);
+  const auto half_written = office_files(o.dir.path());
+  const auto backups = names_in(o.dir.file("BACKUP")).size();
+  const Ran refused = read(o.dir.path());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("waits in RENTORA.JNL to be undone"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.out, "");
+  EXPECT_TRUE(office_files(o.dir.path()) == half_written);
+  EXPECT_TRUE(fs::exists(o.dir.file(kJournalName)));
+  EXPECT_EQ(names_in(o.dir.file("BACKUP")).size(), backups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, ReadingAHalfWrittenOffice,
+                         ::testing::Values(ReaderCase{"Check",
+                                                      [](const std::string& dir) {
+                                                        return rentora({"check", dir});
+                                                      }},
+                                           ReaderCase{"ExportTenants",
+                                                      [](const std::string& dir) {
+                                                        return rentora({"export", "tenants", dir});
+                                                      }},
+                                           ReaderCase{"ExportLedgers",
+                                                      [](const std::string& dir) {
+                                                        return rentora({"export", "ledgers", dir});
+                                                      }},
+                                           // As the year-end closing calls it.
+                                           ReaderCase{"BackupOfTheClosing",
+                                                      [](const std::string& dir) {
+                                                        try {
+                                                          backup_office(dir);
+                                                        } catch (const tool::ToolError& e) {
+                                                          return Ran{2, "", e.what()};
+                                                        }
+                                                        return Ran{0, "", ""};
+                                                      }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(BackupAndRestore, TheBackupCommandUndoesAnOperationCutOffFirst) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const auto before = cut_off_operation(o);
+  const Ran backup = rentora({"backup", o.dir.path()});
+  ASSERT_EQ(backup.status, 0) << backup.err;
+  EXPECT_NE(backup.err.find("an interrupted operation of RENTORMN was undone first"),
+            std::string::npos)
+      << backup.err;
+  EXPECT_TRUE(tool::read_backup(first_line(backup.out)) == before);
+  EXPECT_TRUE(office_files(o.dir.path()) == before);
+  EXPECT_FALSE(fs::exists(o.dir.file(kJournalName)));
+  EXPECT_EQ(rentora({"check", o.dir.path()}).status, 0);
+}
+
+struct RestoreJournalCase {
+  const char* name;
+  bool cut_off;  // a complete journal, else an empty one
+};
+
+class RestoreBesideAJournal : public ::testing::TestWithParam<RestoreJournalCase> {};
+
+// No journal is left beside the restored files, where the next start would
+// roll it back over them; the files saved first are a whole office.
+TEST_P(RestoreBesideAJournal, LeavesNoJournalAndSavesAWholeOffice) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const auto original = office_files(o.dir.path());
+  const Ran backup = rentora({"backup", o.dir.path()});
+  ASSERT_EQ(backup.status, 0);
+  std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::trunc) << "CHANGED SINCE";
+  std::map<std::string, std::string> before = office_files(o.dir.path());
+  if (GetParam().cut_off) {
+    before = cut_off_operation(o);
+  } else {
+    put_journal(o, {});
+  }
+
+  const Ran restore = rentora({"restore", first_line(backup.out), o.dir.path()});
+  ASSERT_EQ(restore.status, 0) << restore.err;
+  EXPECT_TRUE(office_files(o.dir.path()) == original);
+  EXPECT_FALSE(fs::exists(o.dir.file(kJournalName)));
+  EXPECT_TRUE(tool::read_backup(first_line(restore.out)) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, RestoreBesideAJournal,
+                         ::testing::Values(RestoreJournalCase{"Empty", false},
+                                           RestoreJournalCase{"OfAnOperationCutOff", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// While a restore's locks are held no program starting meanwhile can take
+// the journal to roll it back; once the files are in place it is emptied,
+// for a program that opened it before, and removed.
+TEST(BackupAndRestore, TheLocksOfARestoreHoldTheJournalUntilItIsRemoved) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const auto whole = encode_journal({{"RNNAMEFL.DAT", 320, {}}});
+  put_journal(o, {whole.begin(), whole.end() - 1});  // never completed
+  // A program that opened it just before, not yet holding it.
+  const int opened_before = ::open(o.dir.file(kJournalName).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(opened_before, 0);
+  PosixFileSystem program(o.dir.path());
+  std::unique_ptr<DataFile> taken;
+  {
+    tool::OfficeLocks locks(o.dir.path(), tool::LockMode::Exclusive);
+    ASSERT_EQ(program.open(kJournalName, taken), error::kPermissionDenied);
+    locks.remove_journal();
+    EXPECT_FALSE(fs::exists(o.dir.file(kJournalName)));
+  }
+  struct stat st {};
+  ASSERT_EQ(::fstat(opened_before, &st), 0);
+  EXPECT_EQ(st.st_size, 0) << "what it opened is empty: nothing to roll back";
+  ::close(opened_before);
+  tool::OfficeLocks again(o.dir.path(), tool::LockMode::Exclusive);
+  again.remove_journal();  // none: nothing to do
+  EXPECT_FALSE(fs::exists(o.dir.file(kJournalName)));
+}
+
+// A journal held by a program (one starting up, about to roll it back) is
+// its own: the restore is refused and changes nothing.
+TEST(BackupAndRestore, RestoreIsRefusedWhileAProgramHoldsTheJournal) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const Ran backup = rentora({"backup", o.dir.path()});
+  ASSERT_EQ(backup.status, 0);
+  std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::trunc) << "CHANGED SINCE";
+  const auto before = office_files(o.dir.path());
+  PosixFileSystem program(o.dir.path());
+  std::unique_ptr<DataFile> journal;
+  ASSERT_EQ(program.open(kJournalName, journal), 0);
+
+  const Ran restore = rentora({"restore", first_line(backup.out), o.dir.path()});
+  EXPECT_EQ(restore.status, 2);
+  EXPECT_NE(restore.err.find("RENTORA.JNL is in use"), std::string::npos) << restore.err;
+  EXPECT_TRUE(office_files(o.dir.path()) == before);
+  EXPECT_EQ(names_in(o.dir.file("BACKUP")).size(), 1u);
 }
 
 }  // namespace

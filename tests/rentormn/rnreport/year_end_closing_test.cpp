@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/journal.h"
 #include "common/layouts.h"
 #include "common/text.h"
+#include "rentora/backup.h"
+#include "rentormn/state/error_trap.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -170,6 +178,7 @@ TEST_P(ClosingQuit, QuittingAtEitherQuestionChangesAndPrintsNothing) {
   EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), ledger);
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
+  EXPECT_FALSE(std::filesystem::exists(o.dir.file("BACKUP"))) << "no backup without a closing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Questions, ClosingQuit,
@@ -204,6 +213,110 @@ TEST(YearEndClosing, AnInterruptionLeavesTheLaterPropertiesUntouched) {
   EXPECT_EQ(out.find("P#  3"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 2), "\f\n");
 }
+
+// ---- The backup before the first write -----------------------------------------
+
+// The eight data files by name; a missing one as the empty file.
+std::map<std::string, std::string> data_files(const TestOffice& o) {
+  std::map<std::string, std::string> files;
+  for (int c = 1; c <= 8; ++c) {
+    const std::string name = file_spec(static_cast<Channel>(c)).name;
+    files[name] = testing::read_file(o.dir.file(name));
+  }
+  return files;
+}
+
+std::vector<std::string> archives_in(const std::string& folder) {
+  std::vector<std::string> found;
+  if (!std::filesystem::is_directory(folder)) return found;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) found.push_back(e.path());
+  return found;
+}
+
+TEST(YearEndClosing, BacksUpTheFilesAsTheyWereBeforeItsFirstWrite) {
+  TestOffice o(5);
+  office_of_five(o);
+  const auto before = data_files(o);
+  answer_closing(o);
+  ASSERT_TRUE(o.run([&] { year_end_closing(o.s); }));
+  EXPECT_EQ(o.printer.bytes(), golden("year_end_closing.prn"));
+  const auto archives = archives_in(o.dir.file("BACKUP"));
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_TRUE(tool::read_backup(archives[0]) == before);
+  EXPECT_FALSE(data_files(o) == before);
+}
+
+// A copy of the program cut off in an operation that grew the tenant file:
+// the closing undoes it first, as its own first write would, so that the
+// backup holds a whole office.
+TEST(YearEndClosing, UndoesAnOperationCutOffBeforeItsBackup) {
+  TestOffice o(5);
+  office_of_five(o);
+  const auto before = data_files(o);
+  const std::string names = before.at("RNNAMEFL.DAT");
+  const auto journal = encode_journal({{"RNNAMEFL.DAT", names.size(), {}}});
+  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
+      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+  std::ofstream(o.dir.file("RNNAMEFL.DAT"), std::ios::binary | std::ios::app)
+      << std::string(tenant::kLength, 'X');
+  answer_closing(o);
+  ASSERT_TRUE(o.run([&] { year_end_closing(o.s); }));
+  const auto archives = archives_in(o.dir.file("BACKUP"));
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_TRUE(tool::read_backup(archives[0]) == before);
+  EXPECT_EQ(o.bytes("RNNAMEFL.DAT").size(), names.size());
+  EXPECT_FALSE(std::filesystem::exists(o.dir.file(kJournalName)));
+}
+
+struct FailedBackupCase {
+  const char* name;
+  // Makes the backup fail; what it returns is held until the test ends.
+  std::function<std::unique_ptr<DataFile>(TestOffice&)> cause;
+};
+
+class ClosingWithAFailedBackup : public ::testing::TestWithParam<FailedBackupCase> {};
+
+// The trap answers: a retry makes the backup again, which fails again; "Q"
+// goes to the menu with nothing of the closing written or printed.
+TEST_P(ClosingWithAFailedBackup, GoesToTheTrapAndWritesNothing) {
+  TestOffice o(5);
+  office_of_five(o);
+  const auto held = GetParam().cause(o);
+  const auto before = data_files(o);
+  answer_closing(o);
+  o.keys.line("").line("Q");
+  bool to_menu = false;
+  ASSERT_TRUE(o.run([&] {
+    try {
+      year_end_closing(o.s);
+    } catch (const ToMainMenu&) {
+      to_menu = true;
+    }
+  }));
+  EXPECT_TRUE(to_menu);
+  EXPECT_EQ(o.display.bells(), 2);
+  EXPECT_TRUE(o.display.saw("***** FILE IS IN USE *****"));
+  EXPECT_EQ(o.printed(), "");
+  EXPECT_TRUE(data_files(o) == before);
+  EXPECT_TRUE(archives_in(o.dir.file("BACKUP")).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, ClosingWithAFailedBackup,
+                         ::testing::Values(FailedBackupCase{"BackupFolderCannotBeMade",
+                                                            [](TestOffice& o) {
+                                                              std::ofstream(o.dir.file("BACKUP"))
+                                                                  << "a plain file";
+                                                              return std::unique_ptr<DataFile>();
+                                                            }},
+                                           FailedBackupCase{
+                                               "FileHeldByAnotherCopy",
+                                               [](TestOffice& o) {
+                                                 PosixFileSystem other(o.dir.path());
+                                                 std::unique_ptr<DataFile> file;
+                                                 EXPECT_EQ(other.open("RNMESGFL.DAT", file), 0);
+                                                 return file;
+                                               }}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- A disk that fills half-way -------------------------------------------------
 
