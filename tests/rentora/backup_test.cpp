@@ -21,6 +21,7 @@
 #include "common/journal.h"
 #include "rentora/cli.h"
 #include "rentora/programs_office.h"
+#include "rentora/run_command.h"
 #include "rentora/tool_error.h"
 
 namespace rentora {
@@ -29,19 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TestOffice;
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Ran rentora(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  FixedClock clock{Date{2026, 12, 23}};
-  const int status = tool::run_rentora(args, out, err, clock);
-  return Ran{status, out.str(), err.str()};
-}
+using testing::Ran;
+using testing::rentora;
 
 std::string first_line(const std::string& s) {
   return s.substr(0, s.find('\n'));

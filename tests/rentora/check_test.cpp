@@ -13,6 +13,7 @@
 #include "rentora/cli.h"
 #include "rentora/office_files.h"
 #include "rentora/programs_office.h"
+#include "rentora/run_command.h"
 
 namespace rentora {
 namespace {
@@ -153,19 +154,8 @@ TEST(Check, AnEmptyOfficeIsClean) {
 
 // ---- The command --------------------------------------------------------------
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Ran rentora(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  FixedClock clock{Date{2026, 12, 23}};
-  const int status = tool::run_rentora(args, out, err, clock);
-  return Ran{status, out.str(), err.str()};
-}
+using testing::Ran;
+using testing::rentora;
 
 TEST(CheckCommand, ExitStatusSaysCleanDamagedOrUnreadable) {
   TestOffice o(5);

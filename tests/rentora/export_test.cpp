@@ -15,6 +15,7 @@
 #include "rentora/cli.h"
 #include "rentora/csv.h"
 #include "rentora/programs_office.h"
+#include "rentora/run_command.h"
 #include "rentormn/rnreport/account_summary.h"
 
 namespace rentora {
@@ -87,19 +88,8 @@ std::vector<std::map<std::string, std::string>> records_of(const std::string& cs
   return records;
 }
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Ran rentora(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  FixedClock clock{Date{2026, 12, 23}};
-  const int status = tool::run_rentora(args, out, err, clock);
-  return Ran{status, out.str(), err.str()};
-}
+using testing::Ran;
+using testing::rentora;
 
 // A stored text field as the export must give it.
 std::string utf8(const Record& r, Field f) {
