@@ -225,7 +225,15 @@ std::string pdf_of_forms(const std::vector<std::vector<std::string>>& forms,
 
 bool PdfPrinter::is_pdf_destination(const std::string& destination) {
   if (destination.empty() || destination[0] == '|') return false;
-  return ends_with_pdf(destination) || destination.back() == '/' || is_folder(destination);
+  if (!ends_with_pdf(destination) && destination.back() != '/' && !is_folder(destination)) {
+    return false;
+  }
+  // Nothing is ever created in the device directory: such a path stays a
+  // device path (and a device that is not there).
+  const std::string entry = ends_with_pdf(destination)  ? destination
+                            : destination.back() == '/' ? destination + "x"
+                                                        : destination + "/x";
+  return !in_device_directory(entry);
 }
 
 PdfPrinter::PdfPrinter(std::string destination) : destination_(std::move(destination)) {

@@ -29,7 +29,8 @@ class PdfPrinter : public PrinterPort {
   // A destination ending in ".pdf" is one file; one ending in "/", or an
   // existing folder, receives one file per job named
   // RENTORA-YYYYMMDD-HHMMSS-<report>.pdf. No file is ever overwritten: a
-  // name in use gets "-2", "-3", ... before its ".pdf".
+  // name in use gets "-2", "-3", ... before its ".pdf". Paths in the device
+  // directory are never PDF destinations.
   static bool is_pdf_destination(const std::string& destination);
 
   explicit PdfPrinter(std::string destination);

@@ -192,10 +192,6 @@ void CapturePrinter::fail_at_send(int n, int code, int times) {
 
 // ---- Destination (production form) --------------------------------------------
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
 // True when `path` names an entry of the device directory, wherever the path
 // itself leads through "..", links or the current directory.
 bool in_device_directory(const std::string& path) {
@@ -208,6 +204,10 @@ bool in_device_directory(const std::string& path) {
   const std::string_view dir(resolved);
   return dir == "/dev" || dir.substr(0, 5) == "/dev/";
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Waits up to `timeout` for a print command to end; false when it still runs.
 bool reap(pid_t child, std::chrono::milliseconds timeout) {

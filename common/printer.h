@@ -50,6 +50,10 @@ class PrinterPort {
 // device: no file is ever created there.
 class PdfPrinter;
 
+// True when `path` names an entry of the device directory (/dev), wherever
+// the path itself leads through "..", links or the current directory.
+bool in_device_directory(const std::string& path);
+
 class DestinationPrinter : public PrinterPort {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
