@@ -9,13 +9,16 @@ CMAKE_FLAGS ?=
 # The Debian packages of the set-up, one a line: the package, then after "/"
 # what needs it (build: the programs and `make run`; test: `make test`;
 # bench: `make bench`), then why. The programs build with a compiler, CMake,
-# make and libarchive.
+# make, libarchive and cairo.
 DEB_PACKAGES += cmake/build            # configures the build
 DEB_PACKAGES += g++/build              # the C++20 compiler, with the sanitizer libraries
 DEB_PACKAGES += make/build             # runs this file
-DEB_PACKAGES += pkg-config/build       # finds libarchive
+DEB_PACKAGES += pkg-config/build       # finds libarchive and cairo
 DEB_PACKAGES += libarchive-dev/build   # the backup archives of the rentora command and the closing
+DEB_PACKAGES += libcairo2-dev/build    # cairo: the pages of the PDF printer destination
+DEB_PACKAGES += fonts-dejavu-core/build # DejaVu Sans Mono, the font embedded in those pages
 DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests
+DEB_PACKAGES += poppler-utils/test     # pdfinfo, pdftotext, pdffonts: the PDF destination's tests
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
 
 packages_for = $(patsubst %/$(1),%,$(filter %/$(1),$(strip $(DEB_PACKAGES))))

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "common/cp437.h"
+#include "common/pdf_printer.h"
 #include "common/write_signals.h"
 
 namespace rentora {
@@ -133,7 +134,17 @@ void Printer::end_job(const Where& where) {
   job_sent_ = false;
   given_up_ = false;
   page_.top_of_form();
-  port_.end_job();
+  // A destination that writes the job at its end reports its failure here.
+  for (;;) {
+    const int code = port_.end_job();
+    if (code == 0) return;
+    try {
+      errors_.raise(code, where);
+    } catch (...) {
+      port_.drop_job();
+      throw;
+    }
+  }
 }
 
 // ---- Capture (test form) ---------------------------------------------------
@@ -163,9 +174,14 @@ int CapturePrinter::send(std::string_view bytes) {
   return 0;
 }
 
-void CapturePrinter::end_job() {
-  if (!job_.empty()) jobs_.push_back(job_);
+int CapturePrinter::end_job() {
+  if (!job_.empty()) {
+    jobs_.push_back(job_);
+    job_names_.push_back(name_);
+  }
   job_.clear();
+  name_.clear();
+  return 0;
 }
 
 void CapturePrinter::fail_at_send(int n, int code, int times) {
@@ -175,10 +191,6 @@ void CapturePrinter::fail_at_send(int n, int code, int times) {
 }
 
 // ---- Destination (production form) --------------------------------------------
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // True when `path` names an entry of the device directory, wherever the path
 // itself leads through "..", links or the current directory.
@@ -192,6 +204,10 @@ bool in_device_directory(const std::string& path) {
   const std::string_view dir(resolved);
   return dir == "/dev" || dir.substr(0, 5) == "/dev/";
 }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Waits up to `timeout` for a print command to end; false when it still runs.
 bool reap(pid_t child, std::chrono::milliseconds timeout) {
@@ -212,11 +228,13 @@ DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::mil
   if (destination_.empty()) {
     destination_ = "RENTORA.PRN";
     default_file_ = true;
+  } else if (PdfPrinter::is_pdf_destination(destination_)) {
+    pdf_ = std::make_unique<PdfPrinter>(destination_);
   }
 }
 
 DestinationPrinter::~DestinationPrinter() {
-  end_job();
+  close_job();
 }
 
 std::string DestinationPrinter::from_environment() {
@@ -346,6 +364,7 @@ int DestinationPrinter::write_all(std::string_view bytes) {
 }
 
 int DestinationPrinter::send(std::string_view bytes) {
+  if (pdf_) return pdf_->send(bytes);
   if (fd_ < 0) {
     if (const int code = start_job()) return code;
   }
@@ -368,7 +387,7 @@ int DestinationPrinter::send(std::string_view bytes) {
   // A printer that is slow keeps its job and the bytes already taken; any
   // other failure (a reader gone, a device refusing) ends the job, and a
   // retry starts a new one from the start of the line.
-  if (code != error::kDeviceTimeout) end_job();
+  if (code != error::kDeviceTimeout) close_job();
   return code;
 }
 
@@ -377,7 +396,21 @@ void DestinationPrinter::forget_unsent() {
   stopped_done_ = 0;
 }
 
-void DestinationPrinter::end_job() {
+int DestinationPrinter::end_job() {
+  if (pdf_) return pdf_->end_job();
+  close_job();
+  return 0;
+}
+
+void DestinationPrinter::drop_job() {
+  if (pdf_) pdf_->drop_job();
+}
+
+void DestinationPrinter::name_job(std::string_view name) {
+  if (pdf_) pdf_->name_job(name);
+}
+
+void DestinationPrinter::close_job() {
   forget_unsent();
   if (fd_ >= 0) {
     ::close(fd_);

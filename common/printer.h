@@ -4,6 +4,7 @@
 // office's printer destination in production and a capture in tests.
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,12 @@ class PrinterPort {
   // Sends bytes in the PC character set: a printed line with its line end
   // ("\r\n"), a form feed, or control bytes. 0, or the error code of the failure.
   virtual int send(std::string_view bytes) = 0;
-  // The print job ends (its function returned to its menu).
-  virtual void end_job() = 0;
+  // The print job ends (its function returned to its menu). 0, or the error
+  // code of a destination that writes the job at its end; it keeps the job,
+  // and the next end_job tries again.
+  virtual int end_job() = 0;
+  // The job is given up after a failed end_job: what it kept is dropped.
+  virtual void drop_job() {}
   // The name of the running job (the report that prints), for destinations
   // that name their output; the others ignore it.
   virtual void name_job(std::string_view /*name*/) {}
@@ -35,12 +40,20 @@ class PrinterPort {
 //   unset or empty  append to RENTORA.PRN in the current directory;
 //   "|command"      each print job is piped to the command (for example "|lp");
 //   a path          a device (character device or FIFO: the bytes as sent) or
-//                   a plain file (appended to, created when missing).
+//                   a plain file (appended to, created when missing);
+//   "*.pdf", "dir/" one PDF file per job (see PdfPrinter), also for a path
+//                   that names an existing folder.
 // Plain files receive the text as UTF-8 with "\n" line ends. A device, FIFO
 // or command that takes no byte for `timeout` is a printer timeout; one
 // whose reader went away is a device fault; neither ends the program. A path
 // in the device directory (/dev) that does not exist is an unavailable
 // device: no file is ever created there.
+class PdfPrinter;
+
+// True when `path` names an entry of the device directory (/dev), wherever
+// the path itself leads through "..", links or the current directory.
+bool in_device_directory(const std::string& path);
+
 class DestinationPrinter : public PrinterPort {
  public:
   static constexpr std::chrono::milliseconds kDefaultTimeout{30000};
@@ -56,7 +69,9 @@ class DestinationPrinter : public PrinterPort {
   static std::chrono::milliseconds timeout_from_environment();
 
   int send(std::string_view bytes) override;
-  void end_job() override;
+  int end_job() override;
+  void drop_job() override;
+  void name_job(std::string_view name) override;
 
  private:
   enum class Kind { PlainFile, Device, Command };
@@ -68,9 +83,12 @@ class DestinationPrinter : public PrinterPort {
   int error_code(int errno_value) const;
   void forget_unsent();
 
+  void close_job();
+
   std::string destination_;
   std::chrono::milliseconds timeout_;
-  bool default_file_ = false;  // RENTORA.PRN of the current directory
+  std::unique_ptr<PdfPrinter> pdf_;  // the PDF destination, when it is one
+  bool default_file_ = false;        // RENTORA.PRN of the current directory
   int fd_ = -1;
   int child_ = -1;
   Kind kind_ = Kind::PlainFile;
@@ -85,13 +103,18 @@ class DestinationPrinter : public PrinterPort {
 class CapturePrinter : public PrinterPort {
  public:
   int send(std::string_view bytes) override;
-  void end_job() override;
+  int end_job() override;
+  void name_job(std::string_view name) override {
+    if (job_.empty()) name_ = name;
+  }
   std::size_t block_size() const override { return block_; }
   void take_blocks(std::size_t bytes = kDefaultBlock) { block_ = bytes; }
 
   // All bytes sent so far, and those of each ended job.
   const std::string& bytes() const { return bytes_; }
   const std::vector<std::string>& jobs() const { return jobs_; }
+  // The name each ended job was given last ("" when none).
+  const std::vector<std::string>& job_names() const { return job_names_; }
   // Sends made so far (lines, form feeds and control bytes each count one).
   int sends() const { return sends_; }
   // The send that holds the n-th line from now on (1 = the next one) fails
@@ -107,6 +130,8 @@ class CapturePrinter : public PrinterPort {
   std::string bytes_;
   std::string job_;
   std::vector<std::string> jobs_;
+  std::string name_;
+  std::vector<std::string> job_names_;
   int sends_ = 0;
   int fail_in_ = 0;
   int fail_code_ = 0;

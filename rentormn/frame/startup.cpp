@@ -8,7 +8,6 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/rentorin/inactive_files.h"
@@ -16,6 +15,7 @@
 #include "rentormn/setup/miscellaneous_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -127,6 +127,17 @@ void end_print_job(Session& s) {
 }
 
 void run_function(Session& s, int choice) {
+  // The function names its print job (the file name of a PDF destination);
+  // the report and miscellaneous menus name theirs by report.
+  static constexpr const char* kJobNames[] = {"",
+                                              "new-property",
+                                              "ledgers",
+                                              "reports",
+                                              "automatic-posting",
+                                              "quick-posting",
+                                              "miscellaneous",
+                                              "inactive"};
+  if (choice >= 1 && choice <= 7) s.printer.name_job(kJobNames[choice]);
   switch (choice) {
     case 1:
       new_property_setup(s);

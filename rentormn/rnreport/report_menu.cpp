@@ -64,6 +64,11 @@ void report_printing_menu(Session& s) {
     con.normal();
     const int choice = key_value(con.key());
     s.report.ReportChoice = choice;
+    // The report names its print job (the file name of a PDF destination).
+    static constexpr const char* kJobNames[] = {"",           "vacancies",       "listing",
+                                                "statements", "account-summary", "past-due-notices",
+                                                "invoices"};
+    if (choice >= 1 && choice <= 6) s.printer.name_job(kJobNames[choice]);
     switch (choice) {
       case 1:
         run_report(s, vacancy_report);

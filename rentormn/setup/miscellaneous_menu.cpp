@@ -52,7 +52,13 @@ void miscellaneous_menu(Session& s) {
     con.bar();
     con.print("   Select A Number 1-7   ");
     con.normal();
-    switch (key_value(con.key())) {
+    const int choice = key_value(con.key());
+    // Each function names its print job (the file name of a PDF destination).
+    static constexpr const char* kJobNames[] = {"",       "outstanding-balances", "expired-leases",
+                                                "owners", "year-end-closing",     "messages",
+                                                "labels"};
+    if (choice >= 1 && choice <= 6) s.printer.name_job(kJobNames[choice]);
+    switch (choice) {
       case 1:
         outstanding_balance_search(s);
         break;

@@ -229,7 +229,8 @@ TEST(PrinterDestination, ADestinationThatIsNoPrinterIsUnavailableAndNothingIsCre
       {"a folder that does not exist", dir.file("no/such/printer")},
       {"a FIFO nobody reads", fifo},
       {"a device that does not exist", missing_device},
-      {"a folder", dir.path()},
+      {"a PDF file in the device directory", missing_device + ".pdf"},
+      {"a folder in the device directory", "/dev/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +239,7 @@ TEST(PrinterDestination, ADestinationThatIsNoPrinterIsUnavailableAndNothingIsCre
   }
   struct stat st {};
   EXPECT_NE(::stat(missing_device.c_str(), &st), 0) << "a file was created in /dev";
+  EXPECT_NE(::stat((missing_device + ".pdf").c_str(), &st), 0) << "a file was created in /dev";
 }
 
 TEST(PrinterDestination, ADeviceThatRefusesBytesIsAPrinterFailure) {

@@ -1,9 +1,13 @@
 // A rent invoice printed on the real program in a pseudo-terminal, from the
 // report menu to the printer destination.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 #include <string>
 
 #include "support/harness.h"
@@ -49,6 +53,59 @@ TEST(EndToEnd, SingleRentInvoiceToThePrinterDestination) {
         "MONTHLY RENT CHARGE >   $450.00", "TOTAL AMOUNT DUE    >  -$450.00  (DEBIT)\n\n\n\n",
         "MAKE PAYMENT TO:", "________________20____"}) {
     EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
+  }
+}
+
+// The same invoice with a folder as the printer destination: one PDF file
+// named after the report, one Letter page holding the invoice.
+TEST(EndToEnd, RentInvoiceToAPdfFolder) {
+  if (std::system("{ command -v pdfinfo && command -v pdftotext; } >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "poppler-utils is not installed";
+  }
+  TempDir dir;
+  const std::string command =
+      std::string(SAMPLE_OFFICE_BINARY) + " '" + dir.path() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string folder = dir.file("printed");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + folder});
+  ASSERT_TRUE(
+      p.answer({{"Rentora Main Menu", "3"},
+                {"Select Report To Run", "6"},
+                {"Do you want to print your company heading at top of report (Y/N)?", "y\r"},
+                {"Has the rent for this month been charged to the tenant(s) yet?", "y\r"},
+                {"Do you want to print a statement after each invoice (Y/N)?", "n\r"},
+                {"(A)utomatic or (S)ingle invoices?", "s\r"},
+                {"ENTER P# OR `Q' TO QUIT?", "1\r"},
+                {"ENTER REPORT DATE (MM-DD-YY) >", "12-23-26\r"},
+                {"DO YOU WISH TO PRINT ANOTHER (Y/N)?", "n\r"},
+                {"Select Report To Run", "7"},
+                {"Rentora Main Menu", "8"}}));
+  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    files.push_back(e.path().string());
+  }
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_search(files[0], std::regex(R"(/RENTORA-\d{8}-\d{6}-invoices\.pdf$)")))
+      << files[0];
+  const auto output = [](const std::string& c) {
+    std::string out;
+    if (FILE* f = ::popen(c.c_str(), "r")) {
+      char buf[4096];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+      ::pclose(f);
+    }
+    return out;
+  };
+  const std::string info = output("pdfinfo '" + files[0] + "'");
+  EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
+  const std::string text = output("pdftotext -layout '" + files[0] + "' -");
+  for (const char* part : {"RENTORA PROPERTY MANAGEMENT", "MARY SMITH", "101 ELM STREET",
+                           "MONTHLY RENT CHARGE", "$450.00", "MAKE PAYMENT TO:"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   }
 }
 

@@ -138,7 +138,7 @@ class CountingFilePrinter : public PrinterPort {
     bytes_ += bytes.size();
     return device_.send(bytes);
   }
-  void end_job() override { device_.end_job(); }
+  int end_job() override { return device_.end_job(); }
   std::size_t bytes() const { return bytes_; }
   long sends() const { return sends_; }
 

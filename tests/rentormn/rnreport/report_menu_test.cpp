@@ -47,7 +47,7 @@ TEST(ReportMenu, KeysWithoutAReportBeepAndTheMenuReturns) {
 }
 
 // The vacancy report, the past due notices and the rent invoices return to
-// this menu, with their files closed.
+// this menu, with their files closed; each print job bears its report's name.
 TEST(ReportMenu, VacancyNoticesAndInvoicesReturnToTheMenu) {
   struct Case {
     const char* name;
@@ -55,8 +55,8 @@ TEST(ReportMenu, VacancyNoticesAndInvoicesReturnToTheMenu) {
     const char* printed;
   };
   const Case cases[] = {
-      {"vacancy", "1L\r", "VACANT PROPERTIES:  1 "},
-      {"notices", "5N\rN\rA\rA\r\r", "**** PAST DUE NOTICE ****"},
+      {"vacancies", "1L\r", "VACANT PROPERTIES:  1 "},
+      {"past-due-notices", "5N\rN\rA\rA\r\r", "**** PAST DUE NOTICE ****"},
       {"invoices", "6N\rN\rY\rS\r1\r\r\rN\r", "R E N T   I N V O I C E"},
   };
   for (const Case& c : cases) {
@@ -68,6 +68,7 @@ TEST(ReportMenu, VacancyNoticesAndInvoicesReturnToTheMenu) {
     ASSERT_TRUE(o.run([&] { report_printing_menu(o.s); }));
     EXPECT_TRUE(o.keys.empty());
     EXPECT_EQ(count_of(o.printed(), c.printed), 1);
+    EXPECT_EQ(o.printer.job_names(), std::vector<std::string>{c.name});
     EXPECT_EQ(o.display.bells(), 0);
     EXPECT_GE(o.display.frames_with(16, std::string(24, ' ') + " Select Report To Run").size(), 2u);
     EXPECT_FALSE(o.s.files.is_open(Channel::Name));

@@ -1,0 +1,404 @@
+#include "common/pdf_printer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "common/cp437.h"
+#include "support/case_names.h"
+#include "support/harness.h"
+
+namespace rentora {
+namespace {
+
+using testing::golden;
+using testing::read_file;
+using testing::TempDir;
+
+// ---- Forms of the printed bytes ----------------------------------------------
+
+struct FormCase {
+  const char* name;
+  std::string printed;
+  std::vector<std::size_t> lines;  // lines of each form
+};
+
+std::string lines_of(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "L" + std::to_string(i) + "\r\n";
+  return out;
+}
+
+class PrintedForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(PrintedForms, FormsEndAtFormFeedsAndAfterSixtySixLines) {
+  const auto forms = printed_forms(GetParam().printed);
+  std::vector<std::size_t> lines;
+  for (const auto& form : forms) lines.push_back(form.size());
+  EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintedForms,
+    ::testing::Values(
+        FormCase{"nothing", "", {}}, FormCase{"control_bytes_only", "\x1b\x45", {}},
+        FormCase{"one_line_unended", "TOTAL", {1}},
+        FormCase{"form_feed_line_prints_no_line", "A\r\nB\r\n\f\r\nC\r\n", {2, 1}},
+        FormCase{"text_before_form_feed_on_its_form", "A\r\nB\f\r\nC", {2, 1}},
+        FormCase{"form_feed_on_a_fresh_form_ejects_no_sheet", "\f\r\nA\r\n\f\r\n\f\r\n", {1}},
+        FormCase{"sixty_six_lines_fill_a_form", lines_of(66) + "NEXT\r\n", {66, 1}},
+        FormCase{"full_form_then_form_feed", lines_of(66) + "\f\r\nNEXT", {66, 1}},
+        FormCase{"blank_lines_are_lines", "\r\n\r\n\r\nX\r\n", {4}}),
+    [](const auto& c) { return testing::case_name(c.param.name); });
+
+TEST(PrintedFormsText, ControlSequencesTakeNoColumnAndALoneReturnStrikesOver) {
+  const auto forms = printed_forms(
+      "\x1b\x45"
+      "BAL\x1b\x46"
+      "ANCE\r\nNAME\r____  X\r\n");
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0], (std::vector<std::string>{"BALANCE", "NAME  X"}));
+}
+
+// ---- Reading the PDF back with poppler-utils -----------------------------------
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+bool poppler_installed() {
+  static const bool installed =
+      std::system(
+          "{ command -v pdfinfo && command -v pdftotext && command -v pdffonts; }"
+          " >/dev/null 2>&1") == 0;
+  return installed;
+}
+
+std::vector<std::string> split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, at)) parts.push_back(part);
+  return parts;
+}
+
+// A page of the plain-file printout: its lines, as UTF-8.
+using Page = std::vector<std::string>;
+
+// The plain-file printout (UTF-8, "\n" line ends) cut into pages: a form
+// feed ends one, and so does its 66th line.
+std::vector<Page> plain_pages(const std::string& printed) {
+  std::string text;
+  cp437::append_text_utf8(text, printed);
+  std::vector<Page> pages;
+  Page page;
+  for (const std::string& line : split(text, '\n')) {
+    std::string rest = line;
+    if (!rest.empty() && rest[0] == '\f') {
+      if (!page.empty()) pages.push_back(page);
+      page.clear();
+      continue;
+    }
+    page.push_back(rest);
+    if (page.size() == 66) {
+      pages.push_back(page);
+      page.clear();
+    }
+  }
+  if (!page.empty()) pages.push_back(page);
+  return pages;
+}
+
+// The lines of a page that hold text, trailing spaces removed and each run
+// of spaces told as one.
+std::vector<std::string> text_lines(const Page& page) {
+  std::vector<std::string> out;
+  for (const std::string& line : page) {
+    std::string squeezed;
+    for (char c : line) {
+      if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
+      squeezed += c;
+    }
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    if (!squeezed.empty()) out.push_back(squeezed);
+  }
+  return out;
+}
+
+// Each word of a page at its line and column (both from 0).
+using Words = std::map<std::pair<int, int>, std::string>;
+
+Words words_of(const Page& page) {
+  Words words;
+  for (std::size_t n = 0; n < page.size(); ++n) {
+    const std::u32string line = [&] {
+      std::u32string u;
+      for (char c : cp437::from_utf8(page[n])) u += cp437::to_unicode(static_cast<std::uint8_t>(c));
+      return u;
+    }();
+    for (std::size_t c = 0; c < line.size();) {
+      if (line[c] == U' ') {
+        ++c;
+        continue;
+      }
+      std::string word;
+      const std::size_t start = c;
+      while (c < line.size() && line[c] != U' ') cp437::append_utf8(word, line[c++]);
+      words[{static_cast<int>(n), static_cast<int>(start)}] = word;
+    }
+  }
+  return words;
+}
+
+std::string unescaped(std::string s) {
+  for (const auto& [entity, ch] : std::vector<std::pair<std::string, std::string>>{
+           {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}}) {
+    for (auto at = s.find(entity); at != std::string::npos; at = s.find(entity, at + 1)) {
+      s.replace(at, entity.size(), ch);
+    }
+  }
+  return s;
+}
+
+// The words of every page of a PDF at the line and column where they stand:
+// columns of 7.2 points after the 18-point margin, lines of 12 points.
+std::vector<Words> pdf_words(const std::string& pdf) {
+  std::vector<Words> pages;
+  const std::regex word(
+      R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="-?[0-9.]+" yMax="(-?[0-9.]+)">([^<]*)</word>)re");
+  for (const std::string& line : split(run("pdftotext -bbox '" + pdf + "' -"), '\n')) {
+    if (line.find("<page ") != std::string::npos) pages.emplace_back();
+    std::smatch m;
+    if (pages.empty() || !std::regex_search(line, m, word)) continue;
+    const double x = std::stod(m[1]);
+    const double middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
+    const int column = static_cast<int>(std::lround((x - 18) / 7.2));
+    const int row = static_cast<int>(middle / 12);
+    pages.back()[{row, column}] = unescaped(m[4]);
+  }
+  return pages;
+}
+
+// Prints `printed` as one job to `destination`; the file it made.
+std::string print_job(const std::string& destination, const std::string& printed,
+                      const std::string& name = "") {
+  DestinationPrinter port(destination);
+  if (!name.empty()) port.name_job(name);
+  EXPECT_EQ(port.send(printed), 0);
+  EXPECT_EQ(port.end_job(), 0);
+  return destination;
+}
+
+// ---- The three printouts -------------------------------------------------------
+
+struct PrintoutCase {
+  const char* golden;
+  int pages;
+};
+
+class PdfPrintout : public ::testing::TestWithParam<PrintoutCase> {};
+
+TEST_P(PdfPrintout, EveryFormIsALetterPageWithTheTextOfThePlainFilePrintout) {
+  if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDir dir;
+  const std::string printed = golden(GetParam().golden);
+  const std::string pdf = print_job(dir.file("job.pdf"), printed);
+
+  const std::string info = run("pdfinfo '" + pdf + "'");
+  EXPECT_NE(info.find("Pages:           " + std::to_string(GetParam().pages) + "\n"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("Page size:       612 x 792 pts"), std::string::npos) << info;
+  // Every font is embedded (the "emb" column of pdffonts).
+  const auto fonts = split(run("pdffonts '" + pdf + "'"), '\n');
+  ASSERT_GE(fonts.size(), 3u);
+  for (std::size_t i = 2; i < fonts.size(); ++i) {
+    EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
+  }
+
+  const auto plain = plain_pages(printed);
+  ASSERT_EQ(plain.size(), static_cast<std::size_t>(GetParam().pages));
+  auto layout = split(run("pdftotext -layout '" + pdf + "' -"), '\f');
+  ASSERT_GE(layout.size(), plain.size());
+  const auto placed = pdf_words(pdf);
+  ASSERT_EQ(placed.size(), plain.size());
+  for (std::size_t p = 0; p < plain.size(); ++p) {
+    // Line for line the text of the page ...
+    EXPECT_EQ(text_lines(split(layout[p], '\n')), text_lines(plain[p])) << "page " << p + 1;
+    // ... and each word on its line and in its columns.
+    EXPECT_EQ(placed[p], words_of(plain[p])) << "page " << p + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, PdfPrintout,
+                         ::testing::Values(PrintoutCase{"statement_long.prn", 2},
+                                           PrintoutCase{"listing_by_property.prn", 1},
+                                           PrintoutCase{"invoice_with_markers.prn", 1}),
+                         [](const auto& c) { return testing::case_name(c.param.golden); });
+
+TEST(PdfCharacters, BoxDrawingAndAccentedCharactersComeBackAsPrinted) {
+  if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
+  TempDir dir;
+  const std::string printed =
+      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB\r\n\xBA Caf\x82 \xBA\r\n\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xBC"
+      "\r\n\xB0\xB1\xB2\xDB \x9C"
+      "12 \xE1\r\n";
+  const std::string pdf = print_job(dir.file("chars.pdf"), printed);
+  const auto placed = pdf_words(pdf);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0], words_of(plain_pages(printed)[0]));
+  EXPECT_EQ(placed[0].at({1, 2}), "Café");
+  EXPECT_EQ(placed[0].at({0, 0}), "╔══════╗");
+}
+
+// ---- Files and folders -------------------------------------------------------------
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(PdfDestination, PdfPathsAndFoldersAreTheDestinationsThatTakePdf) {
+  TempDir dir;
+  for (const auto& [destination, pdf] :
+       std::vector<std::pair<std::string, bool>>{{dir.file("a.pdf"), true},
+                                                 {dir.file("A.PDF"), true},
+                                                 {dir.file("out") + "/", true},
+                                                 {dir.path(), true},
+                                                 {dir.file("a.txt"), false},
+                                                 {"|lp -d PDF", false},
+                                                 {"", false},
+                                                 {"/dev/null", false}}) {
+    EXPECT_EQ(PdfPrinter::is_pdf_destination(destination), pdf) << destination;
+  }
+}
+
+TEST(PdfDestination, AFileNameInUseGetsTheNextNumberAndNothingIsOverwritten) {
+  TempDir dir;
+  const std::string path = dir.file("statements.pdf");
+  { std::ofstream(dir.file("statements-2.pdf")) << "KEEP"; }
+  print_job(path, "FIRST\r\n");
+  print_job(path, "SECOND\r\n");
+  print_job(path, "THIRD\r\n");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"statements-2.pdf", "statements-3.pdf",
+                                                            "statements-4.pdf", "statements.pdf"}));
+  EXPECT_EQ(read_file(dir.file("statements-2.pdf")), "KEEP");
+  if (poppler_installed()) {
+    EXPECT_NE(run("pdftotext '" + dir.file("statements-4.pdf") + "' -").find("THIRD"),
+              std::string::npos);
+  }
+}
+
+TEST(PdfDestination, AFolderGetsOneFilePerJobNamedByDateTimeAndReport) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/";
+  DestinationPrinter port(folder);
+  for (const char* name : {"statements", "statements", "", "Past Due/Notices"}) {
+    port.name_job(name);
+    ASSERT_EQ(port.send("PAGE\r\n"), 0);
+    port.name_job("too-late");  // the running job keeps its name
+    ASSERT_EQ(port.end_job(), 0);
+  }
+  ASSERT_EQ(port.end_job(), 0);  // a job without bytes makes no file
+  const auto names = files_in(dir.path());
+  ASSERT_EQ(names.size(), 4u);
+  const std::regex pattern(R"(RENTORA-20\d{6}-\d{6}-[a-z-]+(-\d)?\.pdf)");
+  std::map<std::string, int> reports;
+  for (const auto& n : names) {
+    EXPECT_TRUE(std::regex_match(n, pattern)) << n;
+    ++reports[std::regex_replace(n, std::regex(R"(^RENTORA-\d{8}-\d{6}-|(-\d)?\.pdf$)"), "")];
+  }
+  EXPECT_EQ(reports,
+            (std::map<std::string, int>{{"statements", 2}, {"print", 1}, {"past-due-notices", 1}}));
+}
+
+TEST(PdfDestination, AJobOfControlBytesOnlyLeavesNoFile) {
+  TempDir dir;
+  DestinationPrinter port(dir.file("x.pdf"));
+  ASSERT_EQ(port.send("\x1b\x45"), 0);
+  ASSERT_EQ(port.end_job(), 0);
+  EXPECT_TRUE(files_in(dir.path()).empty());
+}
+
+TEST(PdfDestination, AFolderThatCannotBeWrittenIsAPrinterNotThere) {
+  TempDir dir;
+  { std::ofstream(dir.file("plain")) << "x"; }
+  for (const std::string& destination :
+       {dir.file("missing") + "/", dir.file("missing/job.pdf"), dir.file("plain") + "/"}) {
+    DestinationPrinter port(destination);
+    EXPECT_EQ(port.send("LINE\r\n"), error::kDeviceUnavailable) << destination;
+    EXPECT_EQ(port.end_job(), 0) << destination;
+  }
+  if (::geteuid() != 0) {
+    const std::string locked = dir.file("locked");
+    ::mkdir(locked.c_str(), 0500);
+    DestinationPrinter port(locked);
+    EXPECT_EQ(port.send("LINE\r\n"), error::kDeviceUnavailable);
+  }
+}
+
+// ---- A destination that writes at the end of the job ------------------------------
+
+// Fails the first `failures` ends of a job with `code`.
+struct FailingEnd : CapturePrinter {
+  int failures = 0;
+  int dropped = 0;
+  int end_job() override {
+    if (failures > 0) {
+      --failures;
+      return error::kDiskFull;
+    }
+    return CapturePrinter::end_job();
+  }
+  void drop_job() override { ++dropped; }
+};
+
+struct Counting : ErrorHandler {
+  std::vector<int> codes;
+  bool give_up = false;
+  void on_error(const RuntimeError& e) override {
+    codes.push_back(e.code);
+    if (give_up) throw e;
+  }
+};
+
+TEST(PdfJobEnd, AFailureAtTheEndOfAJobIsRaisedThereARetryWritesItAgainAGiveUpDropsIt) {
+  FailingEnd port;
+  Counting errors;
+  Printer printer{port, errors};
+  port.failures = 2;
+  printer.print_line("TOTAL");
+  printer.end_job();
+  EXPECT_EQ(errors.codes, (std::vector<int>{error::kDiskFull, error::kDiskFull}));
+  EXPECT_EQ(port.jobs().size(), 1u);
+  EXPECT_EQ(port.dropped, 0);
+
+  errors.give_up = true;
+  port.failures = 1;
+  printer.print_line("AGAIN");
+  EXPECT_THROW(printer.end_job(), RuntimeError);
+  EXPECT_EQ(port.dropped, 1);
+}
+
+}  // namespace
+}  // namespace rentora
