@@ -79,6 +79,10 @@ UsingForm known_form(std::string_view f) {
       {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
       {kInvoiceFormat, parse_form(kInvoiceFormat)},
   };
+  // The constants themselves are found by their address, any other text by its characters.
+  for (const auto& [text, form] : kKnown) {
+    if (f.data() == text.data() && f.size() == text.size()) return form;
+  }
   for (const auto& [text, form] : kKnown) {
     if (f == text) return form;
   }

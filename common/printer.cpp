@@ -349,21 +349,21 @@ int DestinationPrinter::send(std::string_view bytes) {
   if (fd_ < 0) {
     if (const int code = start_job()) return code;
   }
-  std::string converted;
   if (kind_ == Kind::PlainFile) {
-    converted.reserve(bytes.size());
-    cp437::append_text_utf8(converted, bytes);
-    bytes = converted;
+    converted_.clear();
+    cp437::append_text_utf8(converted_, bytes);
+    bytes = converted_;
   }
-  // Only the retry of the very send a timeout stopped goes on where it was.
-  if (bytes != stopped_) {
-    stopped_.assign(bytes);
-    stopped_done_ = 0;
-  }
+  // Only the retry of the very send a timeout stopped goes on where it was;
+  // the bytes are kept only once a timeout has stopped them.
+  if (stopped_done_ > 0 && bytes != stopped_) forget_unsent();
   const int code = write_all(bytes);
   if (code == 0) {
     forget_unsent();
     return 0;
+  }
+  if (code == error::kDeviceTimeout && stopped_done_ > 0 && stopped_.empty()) {
+    stopped_.assign(bytes);
   }
   // A printer that is slow keeps its job and the bytes already taken; any
   // other failure (a reader gone, a device refusing) ends the job, and a

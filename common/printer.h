@@ -78,6 +78,7 @@ class DestinationPrinter : public PrinterPort {
   // retry of the same send goes on from there, so nothing prints twice.
   std::string stopped_;
   std::size_t stopped_done_ = 0;
+  std::string converted_;  // the send as a plain file receives it
 };
 
 // The test form: captures every byte sent; can be told to fail a given line.
