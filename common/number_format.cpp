@@ -131,9 +131,16 @@ std::string format_using(std::string_view format, float value) {
   }
   const std::size_t width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
                             (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
-  std::string out(width - body, ' ');
-  out.append(begin, body);
-  return out;
+  // The padding goes before the text in the buffer, which becomes the string whole.
+  const std::size_t pad = width > body ? width - body : 0;
+  if (pad > static_cast<std::size_t>(begin - buf)) {
+    std::string out(pad, ' ');
+    out.append(begin, body);
+    return out;
+  }
+  begin -= pad;
+  std::memset(begin, ' ', pad);
+  return std::string(begin, end);
 }
 
 }  // namespace rentora

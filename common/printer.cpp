@@ -313,10 +313,11 @@ int DestinationPrinter::start_job() {
 int DestinationPrinter::write_all(std::string_view bytes) {
   HeldWriteSignals held;
   if (kind_ == Kind::PlainFile) {
+    // The file's size is looked at only under a file-size limit.
     struct stat st {};
     struct rlimit limit {};
-    if (::fstat(fd_, &st) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-        limit.rlim_cur != RLIM_INFINITY &&
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        ::fstat(fd_, &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) + bytes.size() > limit.rlim_cur) {
       return error::kDiskFull;
     }
