@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/write_signals.h"
@@ -296,6 +297,12 @@ int DestinationPrinter::open_path() {
     kind_ = Kind::Device;
   } else if (S_ISREG(st.st_mode)) {
     kind_ = Kind::PlainFile;
+    // The process's file-size limit, read once for the job.
+    struct rlimit limit {};
+    size_limit_.reset();
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      size_limit_ = static_cast<std::uint64_t>(limit.rlim_cur);
+    }
     ::fcntl(fd, F_SETFL, (::fcntl(fd, F_GETFL) & ~O_NONBLOCK) | O_APPEND);
   } else {
     // A disk (block device), socket or other node is never written as a printer.
@@ -311,14 +318,13 @@ int DestinationPrinter::start_job() {
 }
 
 int DestinationPrinter::write_all(std::string_view bytes) {
-  HeldWriteSignals held;
-  if (kind_ == Kind::PlainFile) {
-    // The file's size is looked at only under a file-size limit.
+  // A plain file raises neither signal unless it has a size limit to pass.
+  std::optional<HeldWriteSignals> held;
+  if (kind_ != Kind::PlainFile || size_limit_) held.emplace();
+  if (kind_ == Kind::PlainFile && size_limit_) {
     struct stat st {};
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        ::fstat(fd_, &st) == 0 &&
-        static_cast<std::uint64_t>(st.st_size) + bytes.size() > limit.rlim_cur) {
+    if (::fstat(fd_, &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_size) + bytes.size() > *size_limit_) {
       return error::kDiskFull;
     }
   }

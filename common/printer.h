@@ -4,6 +4,8 @@
 // office's printer destination in production and a capture in tests.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +81,7 @@ class DestinationPrinter : public PrinterPort {
   std::string stopped_;
   std::size_t stopped_done_ = 0;
   std::string converted_;  // the send as a plain file receives it
+  std::optional<std::uint64_t> size_limit_;  // of a plain file, for the job
 };
 
 // The test form: captures every byte sent; can be told to fail a given line.
