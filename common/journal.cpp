@@ -92,12 +92,12 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
   std::size_t left = bytes.size();
   std::uint32_t c = 0xFFFFFFFFu;
   for (; left >= 8; b += 8, left -= 8) {
-    const std::uint32_t lo = c ^ (static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                  static_cast<std::uint32_t>(b[2]) << 16 |
-                                  static_cast<std::uint32_t>(b[3]) << 24);
-    const std::uint32_t hi = static_cast<std::uint32_t>(b[4]) | static_cast<std::uint32_t>(b[5]) << 8 |
-                             static_cast<std::uint32_t>(b[6]) << 16 |
-                             static_cast<std::uint32_t>(b[7]) << 24;
+    const std::uint32_t lo =
+        c ^ (static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    const std::uint32_t hi =
+        static_cast<std::uint32_t>(b[4]) | static_cast<std::uint32_t>(b[5]) << 8 |
+        static_cast<std::uint32_t>(b[6]) << 16 | static_cast<std::uint32_t>(b[7]) << 24;
     c = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
         tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
         tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];

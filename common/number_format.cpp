@@ -98,9 +98,9 @@ std::string format_using(std::string_view format, float value) {
   const double scaled = std::fabs(static_cast<double>(value)) * scale;
   // A single times 100 or less is exact in a double, and so is half a unit
   // added to it: the whole units are those of rounding half away from zero.
-  const double units =
-      form.decimals <= 2 && scaled < 1e15 ? static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5))
-                                          : std::round(scaled);
+  const double units = form.decimals <= 2 && scaled < 1e15
+                           ? static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5))
+                           : std::round(scaled);
   const bool negative = value < 0 && units != 0.0;
   // The text is built from its end: digits, then the dollar sign and the
   // sign before them, then the padding or the overflow mark.

@@ -80,7 +80,7 @@ class DestinationPrinter : public PrinterPort {
   // retry of the same send goes on from there, so nothing prints twice.
   std::string stopped_;
   std::size_t stopped_done_ = 0;
-  std::string converted_;  // the send as a plain file receives it
+  std::string converted_;                    // the send as a plain file receives it
   std::optional<std::uint64_t> size_limit_;  // of a plain file, for the job
 };
 

@@ -416,9 +416,8 @@ void RecordFiles::commit(bool may_raise) {
     if (journal_of[c] == 0) continue;
     auto& records = journal[journal_of[c] - 1].records;
     auto& numbers = records_of[c];
-    std::sort(numbers.begin(), numbers.end(), [&](std::size_t a, std::size_t b) {
-      return records[a].offset < records[b].offset;
-    });
+    std::sort(numbers.begin(), numbers.end(),
+              [&](std::size_t a, std::size_t b) { return records[a].offset < records[b].offset; });
     DataFile* f = handle(static_cast<Channel>(c + 1));
     for (std::size_t k = 0; k < numbers.size();) {
       const std::uint64_t from = records[numbers[k]].offset;

@@ -4,13 +4,11 @@
 // through the error handler at the point of failure; a store never returns an
 // error result.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "common/errors.h"

@@ -12,7 +12,8 @@ namespace {
 
 std::string lines(int count, char fill = 'X', int width = 79) {
   std::string out;
-  for (int i = 0; i < count; ++i) out += std::string(static_cast<std::size_t>(width), fill) + "\r\n";
+  for (int i = 0; i < count; ++i)
+    out += std::string(static_cast<std::size_t>(width), fill) + "\r\n";
   return out;
 }
 

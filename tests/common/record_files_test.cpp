@@ -1,14 +1,14 @@
 #include "common/record_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "common/layouts.h"
 #include "support/harness.h"
@@ -81,9 +81,10 @@ TEST_F(StoreFixture, EveryChannelHasItsFileAndRecordLength) {
     const char* name;
     std::size_t length;
   };
-  for (const Expect& e : {Expect{Channel::Name, "RNNAMEFL.DAT", 320}, Expect{Channel::Ledger, "RNLDGRFL.DAT", 50},
-                          Expect{Channel::Company, "CATSETUP.DAT", 451},
-                          Expect{Channel::Messages, "RNMESGFL.DAT", 123}}) {
+  for (const Expect& e :
+       {Expect{Channel::Name, "RNNAMEFL.DAT", 320}, Expect{Channel::Ledger, "RNLDGRFL.DAT", 50},
+        Expect{Channel::Company, "CATSETUP.DAT", 451},
+        Expect{Channel::Messages, "RNMESGFL.DAT", 123}}) {
     EXPECT_STREQ(file_spec(e.c).name, e.name);
     EXPECT_EQ(file_spec(e.c).record_length, e.length);
   }
@@ -110,8 +111,8 @@ TEST_F(StoreFixture, MisuseRaisesTheSystemsCodes) {
   files.read(Channel::Name, 0);
   files.write(Channel::Name, -3);
   files.read(Channel::Ledger, 1);
-  EXPECT_EQ(errors.codes, (std::vector<int>{error::kBadRecordNumber,
-                                            error::kBadRecordNumber, error::kBadFileNumber}));
+  EXPECT_EQ(errors.codes, (std::vector<int>{error::kBadRecordNumber, error::kBadRecordNumber,
+                                            error::kBadFileNumber}));
   EXPECT_EQ(size("RNNAMEFL.DAT"), 0u);
 }
 

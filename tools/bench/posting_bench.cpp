@@ -53,7 +53,8 @@ double posting_floor(const OfficeTemplate& t, int lines, std::size_t printed, bo
   int jnl = -1;
   if (journal) {
     jnl = ::open(dir.file("RENTORA.JNL").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    const std::string held(32 + 2 * 26 + static_cast<std::size_t>(t.capacity()) * (12 + 320 + 12 + 50), 'J');
+    const std::string held(
+        32 + 2 * 26 + static_cast<std::size_t>(t.capacity()) * (12 + 320 + 12 + 50), 'J');
     ssize_t ignored = ::pwrite(jnl, held.data(), held.size(), 0);
     (void)ignored;
     ::fdatasync(jnl);
@@ -103,7 +104,8 @@ void automatic_rent_charge(benchmark::State& state, int capacity, int lines) {
   state.counters["floor_cpu_ms"] = floor_cpu / n * 1e3;
   state.counters["ratio"] = floor_cpu > 0 ? run_cpu / floor_cpu : 0;
   state.counters["journal_floor_cpu_ms"] = journal_floor_cpu / n * 1e3;
-  state.counters["ratio_to_journal_floor"] = journal_floor_cpu > 0 ? run_cpu / journal_floor_cpu : 0;
+  state.counters["ratio_to_journal_floor"] =
+      journal_floor_cpu > 0 ? run_cpu / journal_floor_cpu : 0;
 }
 
 void BM_AutomaticPosting_FullLedgers25(benchmark::State& state) {

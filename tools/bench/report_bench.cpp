@@ -7,7 +7,6 @@
 // a display that renders every frame as the terminal does; pauses are
 // recorded, not waited for. `ratio` is the report's CPU time over the floor's.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <memory>
