@@ -75,22 +75,46 @@ std::uint32_t read32(std::span<const std::uint8_t> b, std::size_t at) {
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+  // Eight bytes a step: table k gives the check of a byte followed by k zero bytes.
+  static const auto tables = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
+    }
+    for (std::size_t k = 1; k < 8; ++k) {
+      for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     }
     return t;
   }();
+  const std::uint8_t* b = bytes.data();
+  std::size_t left = bytes.size();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (const std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  for (; left >= 8; b += 8, left -= 8) {
+    const std::uint32_t lo =
+        c ^ (static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    const std::uint32_t hi =
+        static_cast<std::uint32_t>(b[4]) | static_cast<std::uint32_t>(b[5]) << 8 |
+        static_cast<std::uint32_t>(b[6]) << 16 | static_cast<std::uint32_t>(b[7]) << 24;
+    c = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
+        tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
+        tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
+  }
+  for (; left > 0; ++b, --left) c = tables[0][(c ^ *b) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files) {
-  std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+  std::size_t length = kHeaderLength;
+  for (const JournalFile& f : files) {
+    length += 2 + f.name.size() + 8 + 4;
+    for (const JournalRecord& r : f.records) length += 8 + 4 + r.original.size();
+  }
+  std::vector<std::uint8_t> out;
+  out.reserve(length);
+  out.assign(kMagic, kMagic + sizeof kMagic);
   put32(out, static_cast<std::uint32_t>(files.size()));
   put32(out, 0);  // body length
   put32(out, 0);  // body check

@@ -79,6 +79,10 @@ UsingForm known_form(std::string_view f) {
       {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
       {kInvoiceFormat, parse_form(kInvoiceFormat)},
   };
+  // The constants themselves are found by their address, any other text by its characters.
+  for (const auto& [text, form] : kKnown) {
+    if (f.data() == text.data() && f.size() == text.size()) return form;
+  }
   for (const auto& [text, form] : kKnown) {
     if (f == text) return form;
   }
@@ -91,9 +95,13 @@ std::string format_using(std::string_view format, float value) {
   const UsingForm form = known_form(format);
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
-  const double units = std::round(std::fabs(static_cast<double>(value)) * scale);
-  const double rounded = units / scale;
-  const bool negative = value < 0 && rounded != 0.0;
+  const double scaled = std::fabs(static_cast<double>(value)) * scale;
+  // A single times 100 or less is exact in a double, and so is half a unit
+  // added to it: the whole units are those of rounding half away from zero.
+  const double units = form.decimals <= 2 && scaled < 1e15
+                           ? static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5))
+                           : std::round(scaled);
+  const bool negative = value < 0 && units != 0.0;
   // The text is built from its end: digits, then the dollar sign and the
   // sign before them, then the padding or the overflow mark.
   char buf[400];
@@ -108,7 +116,7 @@ std::string format_using(std::string_view format, float value) {
         form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
   } else {
     char text[360];
-    const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, rounded);
+    const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, units / scale);
     const auto length =
         static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
     begin = end - length;
@@ -127,9 +135,16 @@ std::string format_using(std::string_view format, float value) {
   }
   const std::size_t width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
                             (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
-  std::string out(width - body, ' ');
-  out.append(begin, body);
-  return out;
+  // The padding goes before the text in the buffer, which becomes the string whole.
+  const std::size_t pad = width > body ? width - body : 0;
+  if (pad > static_cast<std::size_t>(begin - buf)) {
+    std::string out(pad, ' ');
+    out.append(begin, body);
+    return out;
+  }
+  begin -= pad;
+  std::memset(begin, ' ', pad);
+  return std::string(begin, end);
 }
 
 }  // namespace rentora

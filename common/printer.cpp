@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "common/cp437.h"
 #include "common/pdf_printer.h"
@@ -314,6 +315,12 @@ int DestinationPrinter::open_path() {
     kind_ = Kind::Device;
   } else if (S_ISREG(st.st_mode)) {
     kind_ = Kind::PlainFile;
+    // The process's file-size limit, read once for the job.
+    struct rlimit limit {};
+    size_limit_.reset();
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      size_limit_ = static_cast<std::uint64_t>(limit.rlim_cur);
+    }
     ::fcntl(fd, F_SETFL, (::fcntl(fd, F_GETFL) & ~O_NONBLOCK) | O_APPEND);
   } else {
     // A disk (block device), socket or other node is never written as a printer.
@@ -329,13 +336,13 @@ int DestinationPrinter::start_job() {
 }
 
 int DestinationPrinter::write_all(std::string_view bytes) {
-  HeldWriteSignals held;
-  if (kind_ == Kind::PlainFile) {
+  // A plain file raises neither signal unless it has a size limit to pass.
+  std::optional<HeldWriteSignals> held;
+  if (kind_ != Kind::PlainFile || size_limit_) held.emplace();
+  if (kind_ == Kind::PlainFile && size_limit_) {
     struct stat st {};
-    struct rlimit limit {};
-    if (::fstat(fd_, &st) == 0 && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-        limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<std::uint64_t>(st.st_size) + bytes.size() > limit.rlim_cur) {
+    if (::fstat(fd_, &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_size) + bytes.size() > *size_limit_) {
       return error::kDiskFull;
     }
   }
@@ -368,21 +375,21 @@ int DestinationPrinter::send(std::string_view bytes) {
   if (fd_ < 0) {
     if (const int code = start_job()) return code;
   }
-  std::string converted;
   if (kind_ == Kind::PlainFile) {
-    converted.reserve(bytes.size());
-    cp437::append_text_utf8(converted, bytes);
-    bytes = converted;
+    converted_.clear();
+    cp437::append_text_utf8(converted_, bytes);
+    bytes = converted_;
   }
-  // Only the retry of the very send a timeout stopped goes on where it was.
-  if (bytes != stopped_) {
-    stopped_.assign(bytes);
-    stopped_done_ = 0;
-  }
+  // Only the retry of the very send a timeout stopped goes on where it was;
+  // the bytes are kept only once a timeout has stopped them.
+  if (stopped_done_ > 0 && bytes != stopped_) forget_unsent();
   const int code = write_all(bytes);
   if (code == 0) {
     forget_unsent();
     return 0;
+  }
+  if (code == error::kDeviceTimeout && stopped_done_ > 0 && stopped_.empty()) {
+    stopped_.assign(bytes);
   }
   // A printer that is slow keeps its job and the bytes already taken; any
   // other failure (a reader gone, a device refusing) ends the job, and a

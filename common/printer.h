@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +98,8 @@ class DestinationPrinter : public PrinterPort {
   // retry of the same send goes on from there, so nothing prints twice.
   std::string stopped_;
   std::size_t stopped_done_ = 0;
+  std::string converted_;                    // the send as a plain file receives it
+  std::optional<std::uint64_t> size_limit_;  // of a plain file, for the job
 };
 
 // The test form: captures every byte sent; can be told to fail a given line.

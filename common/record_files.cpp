@@ -87,6 +87,7 @@ void RecordFiles::close(Channel c) {
   s.file.reset();
   s.forget();
   s.block = {};
+  s.whole_up_to = 0;
   release();
 }
 
@@ -118,7 +119,14 @@ int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
   const std::size_t length = s.buffer.length();
   long first = n;
   long records = 1;
-  if (s.records > 0 && n == s.first + s.records) {
+  std::uint64_t bytes = 0;
+  if (s.whole_up_to > 0 && s.size < 0 && f.size(bytes) == 0) s.size = static_cast<long long>(bytes);
+  if (s.whole_up_to > 0 && s.size >= 0 && static_cast<std::uint64_t>(s.size) <= s.whole_up_to &&
+      n * static_cast<long long>(length) <= s.size) {
+    // The whole file, for a run that reads it all more than once.
+    first = 1;
+    records = static_cast<long>(static_cast<std::size_t>(s.size) / length);
+  } else if (s.records > 0 && n == s.first + s.records) {
     // The next record after the kept block: the file is read in order.
     records = static_cast<long>(std::max<std::size_t>(1, kReadAheadBytes / length));
   } else if (is_ledger(c)) {
@@ -378,27 +386,56 @@ void RecordFiles::commit(bool may_raise) {
   // The journal: each file's old size and the original bytes of the records
   // about to be overwritten.
   std::vector<JournalFile> journal;
+  std::array<std::size_t, 8> journal_of{};  // channel -> its file in `journal`, + 1
+  std::array<std::vector<std::size_t>, 8> records_of;
   for (const std::size_t i : order) {
     const PendingWrite& w = pending_[i];
-    DataFile* f = handle(w.channel);
-    const std::string name = file_spec(w.channel).name;
-    auto it = std::find_if(journal.begin(), journal.end(),
-                           [&](const JournalFile& j) { return j.name == name; });
-    if (it == journal.end()) {
+    std::size_t& at = journal_of[index_of(w.channel)];
+    if (at == 0) {
+      DataFile* f = handle(w.channel);
       JournalFile j;
-      j.name = name;
+      j.name = file_spec(w.channel).name;
       attempt(may_raise, w.where, [&] { return f->size(j.old_size); });
       journal.push_back(std::move(j));
-      it = journal.end() - 1;
+      at = journal.size();
     }
+    JournalFile& jf = journal[at - 1];
     const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
-    if (offset >= it->old_size) continue;
+    if (offset >= jf.old_size) continue;
     JournalRecord r;
     r.offset = offset;
     r.original.resize(
-        static_cast<std::size_t>(std::min<std::uint64_t>(w.bytes.size(), it->old_size - offset)));
-    attempt(may_raise, w.where, [&] { return f->read_at(offset, r.original); });
-    it->records.push_back(std::move(r));
+        static_cast<std::size_t>(std::min<std::uint64_t>(w.bytes.size(), jf.old_size - offset)));
+    records_of[index_of(w.channel)].push_back(jf.records.size());
+    jf.records.push_back(std::move(r));
+  }
+  // The original bytes, read in file order: records that lie close together
+  // come in one read of up to 64 KiB.
+  std::vector<std::uint8_t> span;
+  for (std::size_t c = 0; c < 8; ++c) {
+    if (journal_of[c] == 0) continue;
+    auto& records = journal[journal_of[c] - 1].records;
+    auto& numbers = records_of[c];
+    std::sort(numbers.begin(), numbers.end(),
+              [&](std::size_t a, std::size_t b) { return records[a].offset < records[b].offset; });
+    DataFile* f = handle(static_cast<Channel>(c + 1));
+    for (std::size_t k = 0; k < numbers.size();) {
+      const std::uint64_t from = records[numbers[k]].offset;
+      std::size_t e = k + 1;
+      std::uint64_t to = from + records[numbers[k]].original.size();
+      while (e < numbers.size() &&
+             records[numbers[e]].offset + records[numbers[e]].original.size() - from <=
+                 kReadAheadBytes) {
+        to = records[numbers[e]].offset + records[numbers[e]].original.size();
+        ++e;
+      }
+      span.resize(static_cast<std::size_t>(to - from));
+      attempt(may_raise, first_where, [&] { return f->read_at(from, span); });
+      for (; k < e; ++k) {
+        JournalRecord& r = records[numbers[k]];
+        std::memcpy(r.original.data(), span.data() + (r.offset - from), r.original.size());
+      }
+    }
   }
 
   open_journal(may_raise, first_where);

@@ -4,13 +4,11 @@
 // through the error handler at the point of failure; a store never returns an
 // error result.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "common/errors.h"
@@ -112,6 +110,25 @@ class RecordFiles {
   // program writes it): a ledger block of 100 records, or 64 KiB ahead when
   // the records are read in order.
   void read(Channel c, long n, const Where& where = Where::current());
+  // While the channel stays open, a read that is not in the kept block
+  // keeps the whole file when it is at most `up_to_bytes` long (a run that
+  // reads every record and then reads them again in another order).
+  void keep_whole_file(Channel c, std::size_t up_to_bytes = kWholeFileBytes) {
+    slot(c).whole_up_to = up_to_bytes;
+  }
+  static constexpr std::size_t kWholeFileBytes = 4 * 1024 * 1024;
+  // Keeps the whole file of a channel for as long as it lives.
+  class WholeFile {
+   public:
+    WholeFile(RecordFiles& files, Channel c) : files_(files), c_(c) { files.keep_whole_file(c); }
+    ~WholeFile() { files_.keep_whole_file(c_, 0); }
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+   private:
+    RecordFiles& files_;
+    Channel c_;
+  };
   // What is to be done before any record is written (the printer sends what
   // it holds, so that printed lines and file writes keep their order).
   void before_write(std::function<void()> f) { before_write_ = std::move(f); }
@@ -134,6 +151,8 @@ class RecordFiles {
     long records = 0;
     // The file's size in bytes while it is known, or -1.
     long long size = -1;
+    // Files up to this size are kept whole (see keep_whole_file); 0 = never.
+    std::size_t whole_up_to = 0;
 
     bool holds(long n) const { return records > 0 && n >= first && n < first + records; }
     std::uint8_t* kept(long n) {

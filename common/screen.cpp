@@ -48,8 +48,12 @@ void Screen::set_window(int top, int bottom) {
 
 void Screen::clear() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  for (int r = top_; r <= bottom_; ++r) {
-    cells_[r - 1].fill(blank);
+  // One blank row, copied whole to every row of the window.
+  auto& first = cells_[top_ - 1];
+  first.fill(blank);
+  changes_.row_changed(top_);
+  for (int r = top_ + 1; r <= bottom_; ++r) {
+    cells_[r - 1] = first;
     changes_.row_changed(r);
   }
   if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);

@@ -124,6 +124,8 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
   Printer& p = s.printer;
   const bool statements = files.statements;
   open_report_file(s, files.names);
+  // Every record is read to sort and again, in sorted order, to print.
+  const RecordFiles::WholeFile whole(s.files, files.names);
 
   const long slots = files.inactive ? s.files.count(files.names) : s.settings.MaxPropertyNumber;
   SortTable table(static_cast<int>(slots));

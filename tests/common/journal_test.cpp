@@ -20,6 +20,16 @@ std::vector<std::uint8_t> bytes(const std::string& s) {
   return {s.begin(), s.end()};
 }
 
+// The journal's check is the common CRC-32: its published values, for texts
+// shorter than a step of eight bytes, a whole number of steps and more.
+TEST(JournalCheck, GivesTheCommonCrc32) {
+  EXPECT_EQ(crc32(bytes("")), 0u);
+  EXPECT_EQ(crc32(bytes("a")), 0xE8B7BE43u);
+  EXPECT_EQ(crc32(bytes("12345678")), 0x9AE0DAAFu);
+  EXPECT_EQ(crc32(bytes("123456789")), 0xCBF43926u);
+  EXPECT_EQ(crc32(bytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
+}
+
 // Two files: the name file with two records (the second a partial last
 // record), the ledger file grown from empty.
 std::vector<JournalFile> two_files() {

@@ -1,14 +1,14 @@
 #include "common/record_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "common/layouts.h"
 #include "support/harness.h"
@@ -81,9 +81,10 @@ TEST_F(StoreFixture, EveryChannelHasItsFileAndRecordLength) {
     const char* name;
     std::size_t length;
   };
-  for (const Expect& e : {Expect{Channel::Name, "RNNAMEFL.DAT", 320}, Expect{Channel::Ledger, "RNLDGRFL.DAT", 50},
-                          Expect{Channel::Company, "CATSETUP.DAT", 451},
-                          Expect{Channel::Messages, "RNMESGFL.DAT", 123}}) {
+  for (const Expect& e :
+       {Expect{Channel::Name, "RNNAMEFL.DAT", 320}, Expect{Channel::Ledger, "RNLDGRFL.DAT", 50},
+        Expect{Channel::Company, "CATSETUP.DAT", 451},
+        Expect{Channel::Messages, "RNMESGFL.DAT", 123}}) {
     EXPECT_STREQ(file_spec(e.c).name, e.name);
     EXPECT_EQ(file_spec(e.c).record_length, e.length);
   }
@@ -110,8 +111,8 @@ TEST_F(StoreFixture, MisuseRaisesTheSystemsCodes) {
   files.read(Channel::Name, 0);
   files.write(Channel::Name, -3);
   files.read(Channel::Ledger, 1);
-  EXPECT_EQ(errors.codes, (std::vector<int>{error::kBadRecordNumber,
-                                            error::kBadRecordNumber, error::kBadFileNumber}));
+  EXPECT_EQ(errors.codes, (std::vector<int>{error::kBadRecordNumber, error::kBadRecordNumber,
+                                            error::kBadFileNumber}));
   EXPECT_EQ(size("RNNAMEFL.DAT"), 0u);
 }
 
@@ -188,6 +189,36 @@ TEST_F(StoreFixture, AReadOfALedgerLineKeepsItsPropertysWholeBlock) {
   }
   EXPECT_TRUE(errors.codes.empty());
   EXPECT_THROW(files.read(Channel::Ledger, 50), RuntimeError);
+  EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
+}
+
+// A file kept whole answers every record from the first read on, in any
+// order, and sees the records written meanwhile; a file over the size given
+// is read block by block as before.
+TEST_F(StoreFixture, AFileKeptWholeIsReadOnceAndSeesItsWrites) {
+  numbered_ledger(dir, 250);
+  files.open(Channel::Ledger);
+  {
+    const RecordFiles::WholeFile whole(files, Channel::Ledger);
+    files.read(Channel::Ledger, 120);
+    Record& r = files.buffer(Channel::Ledger);
+    r.set_text(ledger::Remark, "CK 1042");
+    files.write(Channel::Ledger, 3);
+    fs.fail_reads(error::kDiskMedia);
+    for (long n : {250L, 1L, 3L, 199L}) {
+      files.read(Channel::Ledger, n);
+      EXPECT_EQ(r.bytes()[0], n == 3 ? 120 : n) << n;
+      EXPECT_EQ(r.text(ledger::Remark).substr(0, 7) == "CK 1042", n == 3) << n;
+    }
+    EXPECT_TRUE(errors.codes.empty());
+  }
+  files.close(Channel::Ledger);
+  fs.fail_reads(0);
+  files.open(Channel::Ledger);
+  files.keep_whole_file(Channel::Ledger, 200 * 50);
+  files.read(Channel::Ledger, 120);
+  fs.fail_reads(error::kDiskMedia);
+  EXPECT_THROW(files.read(Channel::Ledger, 250), RuntimeError);
   EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
 }
 

@@ -149,7 +149,7 @@ class CountingFilePrinter : public PrinterPort {
 };
 
 // The floor a report is measured against: a plain program that reads the same
-// data files whole and writes the same number of printed bytes to a new file
+// data files whole and writes `printed_bytes` bytes to a new file
 // `printout`, both in 64 KiB blocks. Returns the CPU seconds it took.
 inline double bulk_floor(const std::string& dir, const std::vector<std::string>& files,
                          std::size_t printed_bytes, const std::string& printout) {

@@ -4,7 +4,9 @@
 // visit of 100 lines with its journal. Each run starts from a fresh copy of
 // the office; pauses are recorded, not waited for, and the screen is not kept,
 // so the figures are the work of the postings themselves. The automatic runs
-// are measured against their floor in the same run (`ratio`, CPU time).
+// are measured against their floor in the same run (`ratio`, CPU time), and
+// against the floor that also writes the run's journal
+// (`ratio_to_journal_floor`).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,14 +39,26 @@ using bench::Run;
 // ledger files read whole in 64 KiB blocks, each property's new ledger line
 // and tenant record written in place, the printed bytes written to a file in
 // 64 KiB blocks, and both files made durable, as the run's closing does.
+// With `journal`, the run's journal too: as many bytes as it holds (each
+// record's original bytes and its place) written in one write and made
+// durable before the records, emptied and made durable after them.
 // Returns the CPU seconds it took.
-double posting_floor(const OfficeTemplate& t, int lines, std::size_t printed) {
+double posting_floor(const OfficeTemplate& t, int lines, std::size_t printed, bool journal) {
   testing::TempDir dir;
   copy_office(t, dir);
   const double start = bench::process_cpu_seconds();
   bulk_floor(dir.path(), {"RNNAMEFL.DAT", "RNLDGRFL.DAT"}, printed, dir.file("RENTORA.PRN"));
   const int name = ::open(dir.file("RNNAMEFL.DAT").c_str(), O_RDWR | O_CLOEXEC);
   const int ledger = ::open(dir.file("RNLDGRFL.DAT").c_str(), O_RDWR | O_CLOEXEC);
+  int jnl = -1;
+  if (journal) {
+    jnl = ::open(dir.file("RENTORA.JNL").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string held(
+        32 + 2 * 26 + static_cast<std::size_t>(t.capacity()) * (12 + 320 + 12 + 50), 'J');
+    ssize_t ignored = ::pwrite(jnl, held.data(), held.size(), 0);
+    (void)ignored;
+    ::fdatasync(jnl);
+  }
   const std::string line(50, 'L'), tenant(320, 'T');
   for (int p = 1; p <= t.capacity(); ++p) {
     const auto at = static_cast<off_t>(100L * p - 100 + lines) * 50;
@@ -54,6 +68,10 @@ double posting_floor(const OfficeTemplate& t, int lines, std::size_t printed) {
   }
   ::fdatasync(ledger);
   ::fdatasync(name);
+  if (journal) {
+    if (::ftruncate(jnl, 0) == 0) ::fdatasync(jnl);
+    ::close(jnl);
+  }
   ::close(ledger);
   ::close(name);
   return bench::process_cpu_seconds() - start;
@@ -63,7 +81,7 @@ double posting_floor(const OfficeTemplate& t, int lines, std::size_t printed) {
 void automatic_rent_charge(benchmark::State& state, int capacity, int lines) {
   const OfficeTemplate& t = office(capacity, lines);
   std::size_t printed = 0;
-  double run_cpu = 0, floor_cpu = 0;
+  double run_cpu = 0, floor_cpu = 0, journal_floor_cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<Run>(t);
@@ -75,7 +93,8 @@ void automatic_rent_charge(benchmark::State& state, int capacity, int lines) {
     run_cpu += bench::process_cpu_seconds() - start;
     printed = run->printer.bytes();
     run.reset();
-    floor_cpu += posting_floor(t, lines, printed);
+    floor_cpu += posting_floor(t, lines, printed, false);
+    journal_floor_cpu += posting_floor(t, lines, printed, true);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * capacity);
@@ -84,6 +103,9 @@ void automatic_rent_charge(benchmark::State& state, int capacity, int lines) {
   state.counters["run_cpu_ms"] = run_cpu / n * 1e3;
   state.counters["floor_cpu_ms"] = floor_cpu / n * 1e3;
   state.counters["ratio"] = floor_cpu > 0 ? run_cpu / floor_cpu : 0;
+  state.counters["journal_floor_cpu_ms"] = journal_floor_cpu / n * 1e3;
+  state.counters["ratio_to_journal_floor"] =
+      journal_floor_cpu > 0 ? run_cpu / journal_floor_cpu : 0;
 }
 
 void BM_AutomaticPosting_FullLedgers25(benchmark::State& state) {

@@ -1,11 +1,13 @@
 // The printed reports at 5,000 properties of 100 ledger lines, each against
 // its bulk floor measured in the same run: the same data files read whole and
-// the same number of printed bytes written to a file, in 64 KiB blocks. The
+// as many bytes as the printout file received written to a file, in 64 KiB
+// blocks. The
 // reports run on the real files with the production printer destination (the
 // default, a plain file) and
 // a display that renders every frame as the terminal does; pauses are
 // recorded, not waited for. `ratio` is the report's CPU time over the floor's.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -51,7 +53,7 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
   const testing::TempDir out;
   const std::string printout = out.file("RENTORA.PRN");
   double report_cpu = 0, floor_cpu = 0;
-  std::size_t printed = 0, screen = 0;
+  std::size_t printed = 0, written = 0, screen = 0;
   long sends = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -67,8 +69,12 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
     sends = run->printer.sends();
     screen = run->display.bytes();
     run.reset();
+    // The floor writes the bytes the printout file received (line ends
+    // without their CR, the PC characters as UTF-8).
+    struct stat st {};
+    written = ::stat(printout.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : printed;
     ::unlink(printout.c_str());
-    floor_cpu += bulk_floor(t.path(), files, printed, printout);
+    floor_cpu += bulk_floor(t.path(), files, written, printout);
     state.ResumeTiming();
   }
   const auto n = static_cast<double>(state.iterations());
@@ -76,6 +82,7 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
   state.counters["floor_cpu_ms"] = floor_cpu / n * 1e3;
   state.counters["ratio"] = floor_cpu > 0 ? report_cpu / floor_cpu : 0;
   state.counters["printed_MB"] = static_cast<double>(printed) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(written) / 1e6;
   state.counters["printer_sends"] = static_cast<double>(sends);
   state.counters["screen_bytes"] = static_cast<double>(screen);
 }

@@ -1,0 +1,53 @@
+#include "common/page_position.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/case_names.h"
+
+namespace rentora {
+namespace {
+
+std::string lines(int count, char fill = 'X', int width = 79) {
+  std::string out;
+  for (int i = 0; i < count; ++i)
+    out += std::string(static_cast<std::size_t>(width), fill) + "\r\n";
+  return out;
+}
+
+// Bytes as the printer receives them, in the pieces they were sent in, and
+// the line of the form where the paper then stands.
+struct FormCase {
+  const char* name;
+  std::vector<std::string> sends;
+  int line;
+};
+
+class FormFollowing : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(FormFollowing, CountsLineEndsAndFormFeeds) {
+  PagePosition page;
+  for (const std::string& bytes : GetParam().sends) page.follow(bytes);
+  EXPECT_EQ(page.line(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sends, FormFollowing,
+    ::testing::Values(
+        FormCase{"Nothing", {}, 0}, FormCase{"LongLines", {lines(65)}, 65},
+        FormCase{"The66thLineEndsTheForm", {lines(67)}, 1},
+        FormCase{"EmptyLines", {"\r\n\r\n\r\n"}, 3},
+        FormCase{"BoxCharactersAreText", {lines(3, '\xC4', 80)}, 3},
+        FormCase{"AFormFeedLinePrintsNoLine", {lines(5) + "\f\r\n"}, 0},
+        FormCase{"TextAfterAFormFeedPrintsItsLine", {lines(5) + "\fTOTAL\r\n"}, 1},
+        FormCase{"AFormFeedInsideALongLine",
+                 {lines(2) + std::string(37, 'A') + "\f" + std::string(40, 'B') + "\r\n"},
+                 1},
+        FormCase{"AFormFeedAndItsLineEndSentApart", {lines(4) + "\f", "\r\n", "NEXT\r\n"}, 1},
+        FormCase{"ALineEndSentApartFromItsText", {"TEXT OF THE LINE\r", "\n", "MORE"}, 1}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace rentora
