@@ -20,16 +20,15 @@ using testing::PtySession;
 using testing::read_file;
 using testing::TempDir;
 
-// MARY SMITH of the sample office owes this month's rent of $450.00, already
-// charged: her invoice starts from $0.00, the balance line without a marker,
-// and must still fill its 66-line page.
-TEST(EndToEnd, SingleRentInvoiceToThePrinterDestination) {
-  TempDir dir;
+void make_sample_office(const TempDir& dir) {
   const std::string command =
       std::string(SAMPLE_OFFICE_BINARY) + " '" + dir.path() + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string destination = dir.file("invoices.txt");
-  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + destination});
+}
+
+// Report menu key 6: the single invoice of property 1 with the company
+// heading and the rent already charged, then out of the program.
+void print_single_invoice_of_property_1(PtySession& p) {
   ASSERT_TRUE(
       p.answer({{"Rentora Main Menu", "3"},
                 {"Select Report To Run", "6"},
@@ -43,6 +42,17 @@ TEST(EndToEnd, SingleRentInvoiceToThePrinterDestination) {
                 {"Select Report To Run", "7"},
                 {"Rentora Main Menu", "8"}}));
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+}
+
+// MARY SMITH of the sample office owes this month's rent of $450.00, already
+// charged: her invoice starts from $0.00, the balance line without a marker,
+// and must still fill its 66-line page.
+TEST(EndToEnd, SingleRentInvoiceToThePrinterDestination) {
+  TempDir dir;
+  make_sample_office(dir);
+  const std::string destination = dir.file("invoices.txt");
+  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + destination});
+  print_single_invoice_of_property_1(p);
 
   const std::string printed = read_file(destination);
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 66) << printed;
@@ -63,25 +73,11 @@ TEST(EndToEnd, RentInvoiceToAPdfFolder) {
     GTEST_SKIP() << "poppler-utils is not installed";
   }
   TempDir dir;
-  const std::string command =
-      std::string(SAMPLE_OFFICE_BINARY) + " '" + dir.path() + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  make_sample_office(dir);
   const std::string folder = dir.file("printed");
   ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + folder});
-  ASSERT_TRUE(
-      p.answer({{"Rentora Main Menu", "3"},
-                {"Select Report To Run", "6"},
-                {"Do you want to print your company heading at top of report (Y/N)?", "y\r"},
-                {"Has the rent for this month been charged to the tenant(s) yet?", "y\r"},
-                {"Do you want to print a statement after each invoice (Y/N)?", "n\r"},
-                {"(A)utomatic or (S)ingle invoices?", "s\r"},
-                {"ENTER P# OR `Q' TO QUIT?", "1\r"},
-                {"ENTER REPORT DATE (MM-DD-YY) >", "12-23-26\r"},
-                {"DO YOU WISH TO PRINT ANOTHER (Y/N)?", "n\r"},
-                {"Select Report To Run", "7"},
-                {"Rentora Main Menu", "8"}}));
-  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  print_single_invoice_of_property_1(p);
 
   std::vector<std::string> files;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
