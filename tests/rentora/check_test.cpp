@@ -32,11 +32,11 @@ std::vector<std::string> finding_places(const TestOffice& o) {
 
 // Rewrites record n of a file in place through `change`.
 void change_record(TestOffice& o, Channel c, long n, const std::function<void(Record&)>& change) {
-  const FileSpec& spec = file_spec(c);
-  Record r = o.record(spec.name, spec.record_length, n);
+  const FileSpec& layout = file_spec(c);
+  Record r = o.record(layout.name, layout.record_length, n);
   change(r);
-  std::fstream f(o.dir.file(spec.name), std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp(static_cast<std::streamoff>((n - 1) * static_cast<long>(spec.record_length)));
+  std::fstream f(o.dir.file(layout.name), std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>((n - 1) * static_cast<long>(layout.record_length)));
   f.write(reinterpret_cast<const char*>(r.data()), static_cast<std::streamsize>(r.length()));
 }
 
