@@ -43,6 +43,7 @@ RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors
 RecordFiles::~RecordFiles() {
   pending_.clear();
   latest_.clear();
+  pending_top_.fill(0);
   release();
 }
 
@@ -153,7 +154,7 @@ void RecordFiles::read(Channel c, long n, const Where& where) {
     if (!f) return;
     Slot& s = slot(c);
     if (in_operation()) {
-      const auto w = latest_.find({c, n});
+      const auto w = latest_.find(record_key(c, n));
       if (w != latest_.end()) {
         const auto& bytes = pending_[w->second].bytes;
         std::copy(bytes.begin(), bytes.end(), s.buffer.data());
@@ -196,8 +197,8 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     Slot& s = slot(c);
     Record& buf = s.buffer;
     if (in_operation()) {
-      latest_[{c, n}] = pending_.size();
-      pending_.push_back({c, n, buf.bytes(), where});
+      pending_.push_back({c, n, buf.bytes(), where, false});
+      note_pending(pending_.size() - 1);
       return;
     }
     if (unchanged(s, *f, n)) return;
@@ -228,9 +229,7 @@ long RecordFiles::count(Channel c, const Where& where) {
     slot(c).size = static_cast<long long>(bytes);
     long records = static_cast<long>(bytes / file_spec(c).record_length);
     if (in_operation()) {
-      for (const auto& [key, at] : latest_) {
-        if (key.first == c) records = std::max(records, key.second);
-      }
+      records = std::max(records, pending_top_[index_of(c)]);
     }
     return records;
   }
@@ -284,9 +283,17 @@ void RecordFiles::drop_to(std::size_t mark) {
   if (mark >= pending_.size()) return;
   pending_.resize(mark);
   latest_.clear();
-  for (std::size_t i = 0; i < pending_.size(); ++i) {
-    latest_[{pending_[i].channel, pending_[i].n}] = i;
-  }
+  pending_top_.fill(0);
+  for (std::size_t i = 0; i < pending_.size(); ++i) note_pending(i);
+}
+
+void RecordFiles::note_pending(std::size_t i) {
+  PendingWrite& w = pending_[i];
+  const auto [at, added] = latest_.insert_or_assign(record_key(w.channel, w.n), i);
+  (void)at;
+  w.first = added;
+  long& top = pending_top_[index_of(w.channel)];
+  top = std::max(top, w.n);
 }
 
 DataFile* RecordFiles::handle(Channel c) {
@@ -375,12 +382,9 @@ void RecordFiles::commit(bool may_raise) {
 
   // Each record once, in the order of its first write, with its last bytes.
   std::vector<std::size_t> order;
-  {
-    std::map<std::pair<Channel, long>, bool> seen;
-    for (const PendingWrite& w : pending_) {
-      if (!seen.emplace(std::pair{w.channel, w.n}, true).second) continue;
-      order.push_back(latest_.at({w.channel, w.n}));
-    }
+  order.reserve(latest_.size());
+  for (const PendingWrite& w : pending_) {
+    if (w.first) order.push_back(latest_.at(record_key(w.channel, w.n)));
   }
 
   // The journal: each file's old size and the original bytes of the records
@@ -471,6 +475,7 @@ void RecordFiles::commit(bool may_raise) {
   written_journal_.clear();
   pending_.clear();
   latest_.clear();
+  pending_top_.fill(0);
 }
 
 void RecordFiles::forget_kept_blocks() {
@@ -504,6 +509,7 @@ void RecordFiles::abandon() noexcept {
   written_journal_.clear();
   pending_.clear();
   latest_.clear();
+  pending_top_.fill(0);
 }
 
 void RecordFiles::release() noexcept {

@@ -4,10 +4,11 @@
 // through the error handler at the point of failure; a store never returns an
 // error result.
 #include <array>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -200,7 +201,14 @@ class RecordFiles {
     long n;
     std::vector<std::uint8_t> bytes;
     Where where;
+    bool first;  // the operation's first write of this record
   };
+  // A record of a channel as one key.
+  static std::uint64_t record_key(Channel c, long n) {
+    return (static_cast<std::uint64_t>(c) << 56) | static_cast<std::uint64_t>(n);
+  }
+  // Takes pending_[i] into latest_ and the channel's highest record.
+  void note_pending(std::size_t i);
 
   FileSystem& fs_;
   ErrorHandler& errors_;
@@ -209,7 +217,8 @@ class RecordFiles {
   int depth_ = 0;
   bool keep_on_quit_ = false;
   std::vector<PendingWrite> pending_;
-  std::map<std::pair<Channel, long>, std::size_t> latest_;  // into pending_
+  std::unordered_map<std::uint64_t, std::size_t> latest_;  // record_key -> into pending_
+  std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
   std::array<std::unique_ptr<DataFile>, 8> kept_;
   std::vector<JournalFile> written_journal_;
   bool journal_written_ = false;  // the journal holds this operation's records
