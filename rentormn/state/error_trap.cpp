@@ -106,22 +106,27 @@ void ErrorTraps::main_trap(const RuntimeError& e) {
       s_.files.close_all();
       retry();
       return;
-    case ErrorClass::FileInUse: {
-      con.clear();
-      con.bell();
-      con.print_line("***** FILE IS IN USE *****");
-      con.print("PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT");
-      const std::string answer = text::upper(con.question("", true));
+    case ErrorClass::FileInUse:
       // "Q" leaves the files open; the next open of a channel that is still
       // open closes them all and tries again.
-      if (answer == "Q") throw ToMainMenu{};
+      if (file_in_use_quit()) throw ToMainMenu{};
       retry();
       return;
-    }
     case ErrorClass::Unexpected:
       report_unexpected(e);
       throw ToMainMenu{};
   }
+}
+
+// The notice of a file held by another copy of the program, the same in
+// both traps: true when the user quits.
+bool ErrorTraps::file_in_use_quit() {
+  Console& con = s_.con;
+  con.clear();
+  con.bell();
+  con.print_line("***** FILE IS IN USE *****");
+  con.print("PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT");
+  return text::upper(con.question("", true)) == "Q";
 }
 
 void ErrorTraps::shared_trap(const RuntimeError& e) {
@@ -147,15 +152,9 @@ void ErrorTraps::shared_trap(const RuntimeError& e) {
     case ErrorClass::Reopen:
       s_.files.close_all();
       return;
-    case ErrorClass::FileInUse: {
-      con.clear();
-      con.bell();
-      con.print_line("***** FILE IS IN USE *****");
-      con.print("PRESS `ENTER' TO TRY AGAIN OR `Q' TO QUIT");
-      const std::string answer = text::upper(con.question("", true));
-      if (answer == "Q") throw RestartProgram{};
+    case ErrorClass::FileInUse:
+      if (file_in_use_quit()) throw RestartProgram{};
       return;
-    }
     case ErrorClass::Unexpected:
       report_unexpected(e);
       throw RestartProgram{};

@@ -77,6 +77,7 @@ class ErrorTraps : public ErrorHandler {
   // The main trap's retry: repeat the operation, or restart the function.
   void retry();
   void report_unexpected(const RuntimeError& e);
+  bool file_in_use_quit();
 
   Session& s_;
   bool shared_installed_ = false;

@@ -35,6 +35,19 @@ void answer_closing(TestOffice& o) {
   o.keys.line("").line("12-31-26").line("01-01-27").line("").line("");
 }
 
+// Runs the closing with the keys given; `to_menu` tells whether the error
+// trap sent it to the main menu. False when the keys ran out.
+bool run_closing(TestOffice& o, bool& to_menu) {
+  to_menu = false;
+  return o.run([&] {
+    try {
+      year_end_closing(o.s);
+    } catch (const ToMainMenu&) {
+      to_menu = true;
+    }
+  });
+}
+
 // A ledger of `lines` lines: the starting balance, then rent charged and
 // paid in turn.
 std::vector<LineFields> ledger_of(int lines, float starting) {
@@ -286,13 +299,7 @@ TEST_P(ClosingWithAFailedBackup, GoesToTheTrapAndWritesNothing) {
   answer_closing(o);
   o.keys.line("").line("Q");
   bool to_menu = false;
-  ASSERT_TRUE(o.run([&] {
-    try {
-      year_end_closing(o.s);
-    } catch (const ToMainMenu&) {
-      to_menu = true;
-    }
-  }));
+  ASSERT_TRUE(run_closing(o, to_menu));
   EXPECT_TRUE(to_menu);
   EXPECT_EQ(o.display.bells(), 2);
   EXPECT_TRUE(o.display.saw("***** FILE IS IN USE *****"));
@@ -378,13 +385,7 @@ TEST_P(ClosingOnAFullDisk, EveryPropertyEndsClosedOrUntouched) {
   answer_closing(o);
   o.keys.type("8");
   bool to_menu = false;
-  ASSERT_TRUE(o.run([&] {
-    try {
-      year_end_closing(o.s);
-    } catch (const ToMainMenu&) {
-      to_menu = true;
-    }
-  }));
+  ASSERT_TRUE(run_closing(o, to_menu));
   EXPECT_EQ(o.display.saw("DISK IS FULL"), to_menu);
   // What the full disk kept from being put back is put back before any file
   // is opened again, as at the next start.
@@ -427,13 +428,7 @@ TEST(YearEndClosing, ACutOffClosingMadeAgainClosesEveryProperty) {
   answer_closing(o);
   o.keys.type("8");
   bool to_menu = false;
-  ASSERT_TRUE(o.run([&] {
-    try {
-      year_end_closing(o.s);
-    } catch (const ToMainMenu&) {
-      to_menu = true;
-    }
-  }));
+  ASSERT_TRUE(run_closing(o, to_menu));
   EXPECT_TRUE(to_menu);
   EXPECT_TRUE(o.display.saw("DISK IS FULL"));
   o.s.files.close_all();

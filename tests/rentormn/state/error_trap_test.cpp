@@ -52,22 +52,33 @@ TEST(MainTrap, APrinterBackOnLineGetsTheLineOnRetry) {
   EXPECT_EQ(o.printed(), "LINE\n");
 }
 
+// A retry inside a report starts it again, whether the printer takes every
+// line as it ends or the lines are held in blocks: the lines a restartable
+// function still holds are sent before it ends, so their failure still
+// starts it again.
 TEST(MainTrap, ARetryInsideAReportStartsTheReportAgain) {
-  TestOffice o;
-  o.printer.fail_at_send(2, error::kDeviceIo);
-  o.keys.line("");
-  int starts = 0;
-  EXPECT_EQ(outcome_of(o,
-                       [&] {
-                         run_restartable(o.s.traps, [&] {
-                           ++starts;
-                           print_a_line(o);
-                           print_a_line(o);
-                         });
-                       }),
-            Outcome::Returned);
-  EXPECT_EQ(starts, 2);
-  EXPECT_EQ(o.printed(), "LINE\nLINE\nLINE\n");
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "held in blocks" : "line by line");
+    TestOffice o;
+    if (blocks) o.printer.take_blocks();
+    o.printer.fail_at_send(2, error::kDeviceIo);
+    o.keys.line("");
+    int starts = 0;
+    EXPECT_EQ(outcome_of(o,
+                         [&] {
+                           run_restartable(o.s.traps, [&] {
+                             ++starts;
+                             print_a_line(o);
+                             print_a_line(o);
+                           });
+                         }),
+              Outcome::Returned);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(o.printed(), "LINE\nLINE\nLINE\n");
+    if (blocks) {
+      EXPECT_EQ(o.printer.sends(), 3);
+    }
+  }
 }
 
 TEST(MainTrap, ADiskFullWriteShowsTheNoticeBelowTheScreenAndGoesToTheMainMenu) {
@@ -261,27 +272,6 @@ TEST(PrinterBlocksInARun, ATrapsQuestionDoesNotSendTheHeldLines) {
   EXPECT_EQ(o.printer.sends(), 1);
 }
 
-// The lines a restartable function still holds are sent before it ends, so
-// their failure still starts it again.
-TEST(PrinterBlocksInARun, AHeldBlockThatFailsAtTheEndOfAReportStartsTheReportAgain) {
-  TestOffice o;
-  o.printer.take_blocks();
-  o.printer.fail_at_send(2, error::kDeviceIo);
-  o.keys.line("");
-  int starts = 0;
-  EXPECT_EQ(outcome_of(o,
-                       [&] {
-                         run_restartable(o.s.traps, [&] {
-                           ++starts;
-                           print_a_line(o);
-                           print_a_line(o);
-                         });
-                       }),
-            Outcome::Returned);
-  EXPECT_EQ(starts, 2);
-  EXPECT_EQ(o.printed(), "LINE\nLINE\nLINE\n");
-  EXPECT_EQ(o.printer.sends(), 3);
-}
 
 }  // namespace
 }  // namespace rentora
