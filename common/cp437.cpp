@@ -1,6 +1,7 @@
 #include "common/cp437.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace rentora::cp437 {
@@ -61,13 +62,29 @@ void append_utf8(std::string& out, char32_t u) {
 
 namespace {
 
+// Writes the UTF-8 form of one code point at `o`; returns the end.
+char* put_utf8(char* o, char32_t u) {
+  if (u < 0x80) {
+    *o++ = static_cast<char>(u);
+  } else if (u < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (u >> 6));
+    *o++ = static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    // The character set's code points all lie below 0x10000.
+    *o++ = static_cast<char>(0xE0 | (u >> 12));
+    *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return o;
+}
+
 // Printable ASCII (32-126) stands for itself in UTF-8.
 bool plain_ascii(char ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
-// True when all eight bytes at `p` are printable ASCII, tested a word at a time.
-bool plain_eight(const char* p) {
+// How many of the eight bytes at `p` lead as printable ASCII (8 when all do).
+unsigned plain_lead(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
   std::uint64_t w;
@@ -75,48 +92,87 @@ bool plain_eight(const char* p) {
   const std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kTopBits;
   const std::uint64_t x = w ^ (kOnes * 0x7F);
   const std::uint64_t delete_char = (x - kOnes) & ~x & kTopBits;
-  return ((w & kTopBits) | below_space | delete_char) == 0;
+  const std::uint64_t other = (w & kTopBits) | below_space | delete_char;
+  if (other == 0) return 8;
+  if constexpr (std::endian::native != std::endian::little) {
+    unsigned n = 0;
+    while (plain_ascii(p[n])) ++n;
+    return n;
+  }
+  // A borrow only runs upward from a byte that is itself not plain, so the
+  // lowest flagged byte is the first one.
+  return static_cast<unsigned>(std::countr_zero(other)) / 8;
 }
 
-// Appends the UTF-8 form of `pc_text`; `drop_cr` leaves out a CR before an LF.
-void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
-  std::size_t i = 0;
-  while (i < pc_text.size()) {
-    // Runs of printable ASCII are copied whole.
-    std::size_t j = i;
-    while (j + 8 <= pc_text.size() && plain_eight(pc_text.data() + j)) j += 8;
-    while (j < pc_text.size() && plain_ascii(pc_text[j])) ++j;
-    out.append(pc_text.data() + i, j - i);
-    if (j == pc_text.size()) break;
-    const char ch = pc_text[j];
+// Room the converted form of `size` bytes may need: three bytes a character
+// and one word of slack for whole-word copies.
+std::size_t converted_room(std::size_t size) {
+  return 3 * size + 8;
+}
+
+// Writes the UTF-8 form of `pc_text` at `o` (which has converted_room of
+// it); returns the end. A text file leaves out a CR before an LF and each
+// printer control sequence (an escape and its one command byte).
+char* write_converted(char* o, std::string_view pc_text, bool text_file) {
+  const char* p = pc_text.data();
+  const char* const end = p + pc_text.size();
+  while (p < end) {
+    // Runs of printable ASCII are copied a word at a time: the word is
+    // stored whole, and the output goes on after its plain bytes only.
+    if (end - p >= 8) {
+      const unsigned n = plain_lead(p);
+      std::memcpy(o, p, 8);
+      o += n;
+      p += n;
+      if (n == 8) continue;
+    } else if (plain_ascii(*p)) {
+      *o++ = *p++;
+      continue;
+    }
+    const char ch = *p++;
     const auto c = static_cast<std::uint8_t>(ch);
-    if (text_file && c == '\r' && j + 1 < pc_text.size() && pc_text[j + 1] == '\n') {
+    if (text_file && c == '\r' && p < end && *p == '\n') {
       // left out
     } else if (text_file && c == 0x1B) {
       // A printer control sequence (escape and its one command byte) means
       // nothing in a text file: it is left out rather than shown as glyphs.
-      ++j;
+      if (p < end) ++p;
     } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
       // Line ends, tabs, form feeds and escape bytes pass through as themselves.
-      out.push_back(ch);
+      *o++ = ch;
     } else {
-      append_utf8(out, to_unicode(c));
+      o = put_utf8(o, to_unicode(c));
     }
-    i = j + 1;
   }
+  return o;
+}
+
+void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
+  const std::size_t at = out.size();
+  out.resize(at + converted_room(pc_text.size()));
+  char* const end = write_converted(out.data() + at, pc_text, text_file);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace
 
 std::string to_utf8(std::string_view pc_text) {
   std::string out;
-  out.reserve(pc_text.size());
   append_converted(out, pc_text, false);
   return out;
 }
 
 void append_text_utf8(std::string& out, std::string_view printed) {
   append_converted(out, printed, true);
+}
+
+std::string_view text_utf8(std::string_view printed, std::string& room) {
+  // The room keeps its size from send to send, so that it is not filled
+  // again before each use.
+  const std::size_t needed = converted_room(printed.size());
+  if (room.size() < needed) room.resize(needed);
+  char* const end = write_converted(room.data(), printed, true);
+  return std::string_view(room.data(), static_cast<std::size_t>(end - room.data()));
 }
 
 std::string from_utf8(std::string_view s) {

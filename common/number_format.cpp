@@ -30,7 +30,7 @@ struct UsingForm {
   int decimals = 0;
 };
 
-UsingForm parse_form(std::string_view f) {
+constexpr UsingForm parse_form(std::string_view f) {
   UsingForm form;
   std::size_t i = 0;
   if (f.starts_with("$$")) {
@@ -55,30 +55,53 @@ UsingForm parse_form(std::string_view f) {
   return form;
 }
 
+// "00" to "99", for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the digits of `units` (the value in units of the last decimal
 // place) ending at `end`, with the point before the last `decimals` of them
 // and "0" before a point that would lead; returns where they begin.
 char* fixed_digits(std::uint64_t units, int decimals, char* end) {
   char* p = end;
-  for (int d = 0; d < decimals; ++d) {
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
+  if (decimals == 2) {
+    const auto cents = static_cast<std::size_t>(units % 100);
+    units /= 100;
+    *--p = kDigitPairs[2 * cents + 1];
+    *--p = kDigitPairs[2 * cents];
+    *--p = '.';
+  } else {
+    for (int d = 0; d < decimals; ++d) {
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    if (decimals > 0) *--p = '.';
   }
-  if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
+  while (units >= 100) {
+    const auto pair = static_cast<std::size_t>(units % 100);
+    units /= 100;
+    *--p = kDigitPairs[2 * pair + 1];
+    *--p = kDigitPairs[2 * pair];
+  }
+  if (units >= 10) {
+    *--p = kDigitPairs[2 * units + 1];
+    *--p = kDigitPairs[2 * units];
+  } else {
+    *--p = static_cast<char>('0' + units);
+  }
   return p;
 }
 
-// The system's own formats, read once.
+// The system's own formats, read when the program is built.
+constexpr std::pair<std::string_view, UsingForm> kKnown[] = {
+    {kMoneyFormat1, parse_form(kMoneyFormat1)},   {kMoneyFormat2, parse_form(kMoneyFormat2)},
+    {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
+    {kInvoiceFormat, parse_form(kInvoiceFormat)},
+};
+
 UsingForm known_form(std::string_view f) {
-  static const std::pair<std::string_view, UsingForm> kKnown[] = {
-      {kMoneyFormat1, parse_form(kMoneyFormat1)},   {kMoneyFormat2, parse_form(kMoneyFormat2)},
-      {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
-      {kInvoiceFormat, parse_form(kInvoiceFormat)},
-  };
   // The constants themselves are found by their address, any other text by its characters.
   for (const auto& [text, form] : kKnown) {
     if (f.data() == text.data() && f.size() == text.size()) return form;
@@ -91,7 +114,7 @@ UsingForm known_form(std::string_view f) {
 
 }  // namespace
 
-std::string format_using(std::string_view format, float value) {
+FormattedNumber::FormattedNumber(std::string_view format, float value) {
   const UsingForm form = known_form(format);
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
@@ -104,8 +127,7 @@ std::string format_using(std::string_view format, float value) {
   const bool negative = value < 0 && units != 0.0;
   // The text is built from its end: digits, then the dollar sign and the
   // sign before them, then the padding or the overflow mark.
-  char buf[400];
-  char* const end = buf + sizeof buf;
+  char* const end = text_ + kRoom;
   char* begin;
   std::size_t integer_digits = 0;
   if (units < 1e15) {
@@ -131,20 +153,21 @@ std::string format_using(std::string_view format, float value) {
   const auto body = static_cast<std::size_t>(end - begin);
   if (used > static_cast<std::size_t>(form.integer_places)) {
     *--begin = '%';
-    return std::string(begin, end);
+  } else {
+    const std::size_t width = static_cast<std::size_t>(form.integer_places) +
+                              (form.dollar ? 1 : 0) +
+                              (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
+    // The padding goes before the text (the room holds every form of the
+    // system; a wider one would be padded as far as the room goes).
+    std::size_t pad = width > body ? width - body : 0;
+    pad = std::min(pad, static_cast<std::size_t>(begin - text_));
+    while (pad-- > 0) *--begin = ' ';
   }
-  const std::size_t width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
-                            (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
-  // The padding goes before the text in the buffer, which becomes the string whole.
-  const std::size_t pad = width > body ? width - body : 0;
-  if (pad > static_cast<std::size_t>(begin - buf)) {
-    std::string out(pad, ' ');
-    out.append(begin, body);
-    return out;
-  }
-  begin -= pad;
-  std::memset(begin, ' ', pad);
-  return std::string(begin, end);
+  begin_ = static_cast<std::uint16_t>(begin - text_);
+}
+
+std::string format_using(std::string_view format, float value) {
+  return std::string(FormattedNumber(format, value).view());
 }
 
 }  // namespace rentora

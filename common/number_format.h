@@ -1,6 +1,8 @@
 #pragma once
 // How numbers are shown on the screen and the printer: list numbers and the
 // formatted money and count forms.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,21 @@ std::string list_number(float value);
 // "###" or "####": right-aligned, rounded; a value too wide for the format
 // is printed in full after a "%".
 std::string format_using(std::string_view format, float value);
+
+// The same text held in place, for the printer's lines: nothing is allocated.
+class FormattedNumber {
+ public:
+  FormattedNumber(std::string_view format, float value);
+  std::string_view view() const {
+    return std::string_view(text_ + begin_, kRoom - begin_);
+  }
+  operator std::string_view() const { return view(); }
+
+ private:
+  static constexpr std::size_t kRoom = 400;
+  char text_[kRoom];
+  std::uint16_t begin_ = 0;
+};
 
 // The four money formats of the shared settings.
 inline constexpr std::string_view kMoneyFormat1 = "$$####.##";

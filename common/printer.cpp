@@ -26,7 +26,7 @@ void Printer::send(std::size_t length, const Where& where) {
   if (length == 0 || sending_) return;
   sending_ = true;
   for (;;) {
-    const int code = port_.send(std::string_view(held_).substr(0, length));
+    const int code = port_.send(held_.view().substr(0, length));
     if (code == 0) break;
     try {
       errors_.raise(code, where);
@@ -42,7 +42,7 @@ void Printer::send(std::size_t length, const Where& where) {
   }
   sending_ = false;
   given_up_ = false;
-  held_.erase(0, length);
+  held_.erase_front(length);
   line_start_ -= length;
   job_sent_ = true;
 }
@@ -50,7 +50,7 @@ void Printer::send(std::size_t length, const Where& where) {
 void Printer::line_ended(const Where& where) {
   // The form follows the lines as they are finished; they reach the port in
   // the same order.
-  page_.follow(std::string_view(held_).substr(line_start_));
+  page_.follow(held_.view().substr(line_start_));
   line_start_ = held_.size();
   columns_ = 0;
   // The job's first line goes out at once, so that a printer that is not
@@ -58,7 +58,7 @@ void Printer::line_ended(const Where& where) {
   if (!job_sent_ || line_start_ >= port_.block_size()) send(line_start_, where);
 }
 
-void Printer::print(std::string_view text, const Where& where) {
+void Printer::print_to_line_end(std::string_view text, const Where& where) {
   while (!text.empty()) {
     const std::size_t room = static_cast<std::size_t>(kWidth - columns_);
     const std::size_t n = text.size() < room ? text.size() : room;
@@ -69,12 +69,7 @@ void Printer::print(std::string_view text, const Where& where) {
   }
 }
 
-void Printer::newline(const Where& where) {
-  held_ += "\r\n";
-  line_ended(where);
-}
-
-void Printer::at_column(int n, const Where& where) {
+void Printer::at_column_wrapping(int n, const Where& where) {
   if (n < 1) n = 1;
   if (n > kWidth) n = kWidth;
   if (column() > n) newline(where);
@@ -105,7 +100,7 @@ void Printer::blank_lines(int count, const Where& where) {
 void Printer::form_feed(const Where& where) {
   // A fresh form needs no form feed: it would eject an empty sheet.
   if (page_.at_top() && held_.size() == line_start_) return;
-  held_ += "\f\r\n";
+  held_.append("\f\r\n", 3);
   line_ended(where);
   // A page ends here: it goes to the printer now.
   flush(where);
@@ -117,7 +112,7 @@ void Printer::fill_page(const Where& where) {
 }
 
 void Printer::control(std::string_view bytes, const Where&) {
-  held_ += bytes;
+  held_.append(bytes);
 }
 
 void Printer::flush(const Where& where) {
@@ -376,9 +371,7 @@ int DestinationPrinter::send(std::string_view bytes) {
     if (const int code = start_job()) return code;
   }
   if (kind_ == Kind::PlainFile) {
-    converted_.clear();
-    cp437::append_text_utf8(converted_, bytes);
-    bytes = converted_;
+    bytes = cp437::text_utf8(bytes, converted_);
   }
   // Only the retry of the very send a timeout stopped goes on where it was;
   // the bytes are kept only once a timeout has stopped them.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_buffer.h"
 #include "common/errors.h"
 #include "common/page_position.h"
 
@@ -98,7 +99,7 @@ class DestinationPrinter : public PrinterPort {
   // retry of the same send goes on from there, so nothing prints twice.
   std::string stopped_;
   std::size_t stopped_done_ = 0;
-  std::string converted_;                    // the send as a plain file receives it
+  std::string converted_;  // room for the send as a plain file receives it
   std::optional<std::uint64_t> size_limit_;  // of a plain file, for the job
 };
 
@@ -158,15 +159,34 @@ class Printer {
   Printer(PrinterPort& port, ErrorHandler& errors) : port_(port), errors_(errors) {}
 
   // Prints text on the current line; a line of 80 characters is sent at once.
-  void print(std::string_view text, const Where& where = Where::current());
+  void print(std::string_view text, const Where& where = Where::current()) {
+    // Text that ends before column 80 only joins the line.
+    if (text.size() < static_cast<std::size_t>(kWidth - columns_)) {
+      held_.append(text);
+      columns_ += static_cast<int>(text.size());
+      return;
+    }
+    print_to_line_end(text, where);
+  }
   // Ends the current line (an empty line when nothing was printed on it).
-  void newline(const Where& where = Where::current());
+  void newline(const Where& where = Where::current()) {
+    held_.append("\r\n", 2);
+    line_ended(where);
+  }
   void print_line(std::string_view text, const Where& where = Where::current()) {
     print(text, where);
     newline(where);
   }
   // Pads with spaces to column n, on the next line when already past it.
-  void at_column(int n, const Where& where = Where::current());
+  void at_column(int n, const Where& where = Where::current()) {
+    // A column ahead on the line is reached with spaces alone.
+    if (n > columns_ && n < kWidth) {
+      held_.append(static_cast<std::size_t>(n - 1 - columns_), ' ');
+      columns_ = n - 1;
+      return;
+    }
+    at_column_wrapping(n, where);
+  }
   // The next of the print zones at columns 1, 15, 29, 43, 57, 71.
   void next_zone(const Where& where = Where::current());
   // `count` empty lines (line ends).
@@ -194,12 +214,15 @@ class Printer {
  private:
   // Sends the first `length` bytes held.
   void send(std::size_t length, const Where& where);
+  // print and at_column where the line ends or must end first.
+  void print_to_line_end(std::string_view text, const Where& where);
+  void at_column_wrapping(int n, const Where& where);
   void line_ended(const Where& where);
   void spaces(int count, const Where& where);
 
   PrinterPort& port_;
   ErrorHandler& errors_;
-  std::string held_;            // finished lines not yet sent, then the current line
+  ByteBuffer held_;             // finished lines not yet sent, then the current line
   std::size_t line_start_ = 0;  // where the current line begins in held_
   int columns_ = 0;             // characters printed on the current line
   bool job_sent_ = false;       // something of this job reached the port
