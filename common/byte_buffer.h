@@ -1,7 +1,8 @@
 #pragma once
 // A growing run of bytes appended to in place: the printer's held lines.
 // Appends cost a bounds test and a copy; the room grows by doubling and is
-// kept when the bytes are taken out.
+// kept when the bytes are taken out. Short copies and runs of spaces, the
+// pieces of a printed line, are made without a library call.
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -16,14 +17,29 @@ class ByteBuffer {
   std::string_view view() const { return std::string_view(data_.get(), size_); }
 
   void append(const char* bytes, std::size_t n) {
-    if (n > room_ - size_) grow(n);
-    if (n > 0) std::memcpy(data_.get() + size_, bytes, n);
+    if (n + kSlack > room_ - size_) grow(n);
+    char* const o = data_.get() + size_;
+    if (n >= 8 && n <= 16) {
+      // Two words that overlap in the middle cover the whole piece.
+      std::memcpy(o, bytes, 8);
+      std::memcpy(o + n - 8, bytes + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(o, bytes, 4);
+      std::memcpy(o + n - 4, bytes + n - 4, 4);
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) o[i] = bytes[i];
+    } else {
+      std::memcpy(o, bytes, n);
+    }
     size_ += n;
   }
   void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
-  void append(std::size_t n, char c) {
-    if (n > room_ - size_) grow(n);
-    if (n > 0) std::memset(data_.get() + size_, c, n);
+  // `n` spaces.
+  void spaces(std::size_t n) {
+    if (n + kSlack > room_ - size_) grow(n);
+    // Whole words of spaces, the last one reaching into the slack.
+    char* const o = data_.get() + size_;
+    for (std::size_t i = 0; i < n; i += 8) std::memcpy(o + i, "        ", 8);
     size_ += n;
   }
   // Takes the first `n` bytes out; the rest moves to the front.
@@ -38,9 +54,12 @@ class ByteBuffer {
   void clear() { size_ = 0; }
 
  private:
+  // Room always left beyond the bytes, for whole-word stores.
+  static constexpr std::size_t kSlack = 16;
+
   void grow(std::size_t n) {
     std::size_t room = room_ < 256 ? 256 : room_;
-    while (room - size_ < n) room *= 2;
+    while (room - size_ < n + kSlack) room *= 2;
     auto bigger = std::make_unique_for_overwrite<char[]>(room);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
     data_ = std::move(bigger);

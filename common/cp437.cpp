@@ -2,7 +2,12 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rentora::cp437 {
 namespace {
@@ -83,6 +88,22 @@ bool plain_ascii(char ch) {
   return ch >= 0x20 && ch < 0x7F;
 }
 
+#if defined(__SSE2__)
+// Bytes looked at in one step.
+constexpr std::size_t kStep = 16;
+
+// How many of the sixteen bytes at `p` lead as printable ASCII (16 when all do).
+unsigned plain_lead(const char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  // As signed bytes, those below 32 and those from 128 up are both "less than 32".
+  const __m128i other = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(other));
+  return mask == 0 ? 16 : static_cast<unsigned>(std::countr_zero(mask));
+}
+#else
+constexpr std::size_t kStep = 8;
+
 // How many of the eight bytes at `p` lead as printable ASCII (8 when all do).
 unsigned plain_lead(const char* p) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
@@ -103,11 +124,12 @@ unsigned plain_lead(const char* p) {
   // lowest flagged byte is the first one.
   return static_cast<unsigned>(std::countr_zero(other)) / 8;
 }
+#endif
 
 // Room the converted form of `size` bytes may need: three bytes a character
-// and one word of slack for whole-word copies.
+// and one step of slack for whole-step copies.
 std::size_t converted_room(std::size_t size) {
-  return 3 * size + 8;
+  return 3 * size + kStep;
 }
 
 // Writes the UTF-8 form of `pc_text` at `o` (which has converted_room of
@@ -117,14 +139,14 @@ char* write_converted(char* o, std::string_view pc_text, bool text_file) {
   const char* p = pc_text.data();
   const char* const end = p + pc_text.size();
   while (p < end) {
-    // Runs of printable ASCII are copied a word at a time: the word is
+    // Runs of printable ASCII are copied a step at a time: the step is
     // stored whole, and the output goes on after its plain bytes only.
-    if (end - p >= 8) {
+    if (static_cast<std::size_t>(end - p) >= kStep) {
       const unsigned n = plain_lead(p);
-      std::memcpy(o, p, 8);
+      std::memcpy(o, p, kStep);
       o += n;
       p += n;
-      if (n == 8) continue;
+      if (n == kStep) continue;
     } else if (plain_ascii(*p)) {
       *o++ = *p++;
       continue;

@@ -28,6 +28,7 @@ struct UsingForm {
   bool dollar = false;
   int integer_places = 0;  // places for sign and integer digits
   int decimals = 0;
+  std::size_t width = 0;  // the places of the whole form
 };
 
 constexpr UsingForm parse_form(std::string_view f) {
@@ -52,6 +53,8 @@ constexpr UsingForm parse_form(std::string_view f) {
   if (i != f.size() || hashes == 0) throw std::invalid_argument("unknown number format");
   // "$$" gives two places, one of them taken by the dollar sign itself.
   form.integer_places = hashes + (form.dollar ? 1 : 0);
+  form.width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
+               (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
   return form;
 }
 
@@ -119,49 +122,60 @@ FormattedNumber::FormattedNumber(std::string_view format, float value) {
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
   const double scaled = std::fabs(static_cast<double>(value)) * scale;
-  // A single times 100 or less is exact in a double, and so is half a unit
-  // added to it: the whole units are those of rounding half away from zero.
-  const double units = form.decimals <= 2 && scaled < 1e15
-                           ? static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5))
-                           : std::round(scaled);
-  const bool negative = value < 0 && units != 0.0;
   // The text is built from its end: digits, then the dollar sign and the
   // sign before them, then the padding or the overflow mark.
   char* const end = text_ + kRoom;
   char* begin;
   std::size_t integer_digits = 0;
-  if (units < 1e15) {
-    // Whole units below 2^53 are exact: their digits are those printf gives.
-    begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
+  bool negative = false;
+  if (form.decimals <= 2 && scaled < 1e15) {
+    // A single times 100 or less is exact in a double, and so is half a
+    // unit added to it: the whole units are those of rounding half away
+    // from zero, and below 2^53 their digits are those printf gives.
+    const auto units = static_cast<std::uint64_t>(scaled + 0.5);
+    negative = value < 0 && units != 0;
+    begin = fixed_digits(units, form.decimals, end);
     const auto length = static_cast<std::size_t>(end - begin);
     integer_digits =
         form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
   } else {
-    char text[360];
-    const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, units / scale);
-    const auto length =
-        static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
-    begin = end - length;
-    std::memcpy(begin, text, length);
-    const std::string_view number(begin, length);
-    const std::size_t point = number.find('.');
-    integer_digits = point == std::string_view::npos ? number.size() : point;
+    const double units = std::round(scaled);
+    negative = value < 0 && units != 0.0;
+    if (units < 1e15) {
+      begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
+      const auto length = static_cast<std::size_t>(end - begin);
+      integer_digits =
+          form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
+    } else {
+      char text[360];
+      const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, units / scale);
+      const auto length =
+          static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
+      begin = end - length;
+      std::memcpy(begin, text, length);
+      const std::string_view number(begin, length);
+      const std::size_t point = number.find('.');
+      integer_digits = point == std::string_view::npos ? number.size() : point;
+    }
   }
   const std::size_t used = integer_digits + (negative ? 1 : 0);
   if (form.dollar) *--begin = '$';
   if (negative) *--begin = '-';
-  const auto body = static_cast<std::size_t>(end - begin);
   if (used > static_cast<std::size_t>(form.integer_places)) {
     *--begin = '%';
   } else {
-    const std::size_t width = static_cast<std::size_t>(form.integer_places) +
-                              (form.dollar ? 1 : 0) +
-                              (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
     // The padding goes before the text (the room holds every form of the
     // system; a wider one would be padded as far as the room goes).
-    std::size_t pad = width > body ? width - body : 0;
-    pad = std::min(pad, static_cast<std::size_t>(begin - text_));
-    while (pad-- > 0) *--begin = ' ';
+    const auto body = static_cast<std::size_t>(end - begin);
+    const std::size_t left = static_cast<std::size_t>(begin - text_);
+    std::size_t pad = form.width > body ? form.width - body : 0;
+    if (pad <= 16 && left >= 16) {
+      std::memcpy(begin - 16, "                ", 16);
+    } else {
+      pad = std::min(pad, left);
+      std::memset(begin - pad, ' ', pad);
+    }
+    begin -= pad;
   }
   begin_ = static_cast<std::uint16_t>(begin - text_);
 }

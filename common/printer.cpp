@@ -79,7 +79,7 @@ void Printer::at_column_wrapping(int n, const Where& where) {
 void Printer::spaces(int count, const Where& where) {
   if (count <= 0) return;
   // Never past the end of the line: padding stops at column 80 at most.
-  held_.append(static_cast<std::size_t>(count), ' ');
+  held_.spaces(static_cast<std::size_t>(count));
   columns_ += count;
   if (columns_ == kWidth) newline(where);
 }

@@ -181,7 +181,7 @@ class Printer {
   void at_column(int n, const Where& where = Where::current()) {
     // A column ahead on the line is reached with spaces alone.
     if (n > columns_ && n < kWidth) {
-      held_.append(static_cast<std::size_t>(n - 1 - columns_), ' ');
+      held_.spaces(static_cast<std::size_t>(n - 1 - columns_));
       columns_ = n - 1;
       return;
     }
