@@ -18,7 +18,20 @@ class ByteBuffer {
 
   void append(const char* bytes, std::size_t n) {
     if (n + kSlack > room_ - size_) grow(n);
+    copy(data_.get() + size_, bytes, n);
+    size_ += n;
+  }
+  void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
+  // `n` spaces.
+  void spaces(std::size_t n) {
+    if (n + kSlack > room_ - size_) grow(n);
+    // Whole words of spaces, the last one reaching into the slack.
     char* const o = data_.get() + size_;
+    for (std::size_t i = 0; i < n; i += 8) std::memcpy(o + i, "        ", 8);
+    size_ += n;
+  }
+  // Copies `n` bytes to `o`; pieces of up to 16 bytes without a library call.
+  static void copy(char* o, const char* bytes, std::size_t n) {
     if (n >= 8 && n <= 16) {
       // Two words that overlap in the middle cover the whole piece.
       std::memcpy(o, bytes, 8);
@@ -31,17 +44,14 @@ class ByteBuffer {
     } else {
       std::memcpy(o, bytes, n);
     }
-    size_ += n;
   }
-  void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
-  // `n` spaces.
-  void spaces(std::size_t n) {
+  // Makes room for `n` more bytes (and the slack) and gives where they go;
+  // `commit` then counts the bytes written there.
+  char* reserve(std::size_t n) {
     if (n + kSlack > room_ - size_) grow(n);
-    // Whole words of spaces, the last one reaching into the slack.
-    char* const o = data_.get() + size_;
-    for (std::size_t i = 0; i < n; i += 8) std::memcpy(o + i, "        ", 8);
-    size_ += n;
+    return data_.get() + size_;
   }
+  void commit(std::size_t n) { size_ += n; }
   // Takes the first `n` bytes out; the rest moves to the front.
   void erase_front(std::size_t n) {
     if (n >= size_) {

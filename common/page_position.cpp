@@ -1,22 +1,56 @@
 #include "common/page_position.h"
 
+#include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rentora {
+
+namespace {
+
+#if defined(__SSE2__)
+// Line ends among the bytes, or -1 when a form feed is among them: sixteen
+// bytes a step.
+int line_ends_without_form_feed(const char* p, const char* end) {
+  int lines = 0;
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ff = _mm_set1_epi8('\f');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, ff)) != 0) return -1;
+    lines += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+  }
+  for (; p < end; ++p) {
+    if (*p == '\f') return -1;
+    lines += *p == '\n' ? 1 : 0;
+  }
+  return lines;
+}
+#else
+int line_ends_without_form_feed(const char* p, const char* end) {
+  const auto n = static_cast<std::size_t>(end - p);
+  if (std::memchr(p, '\f', n) != nullptr) return -1;
+  int lines = 0;
+  for (; p < end; ++p) lines += *p == '\n' ? 1 : 0;
+  return lines;
+}
+#endif
+
+}  // namespace
 
 void PagePosition::follow(std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
-  // Most sends hold no form feed: only their line ends move the paper, and
-  // the library's byte search finds them.
-  if (!after_form_feed_ && std::memchr(p, '\f', bytes.size()) == nullptr) {
-    while (p < end) {
-      const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-      if (found == nullptr) return;
-      if (++line_ == kFormLines) line_ = 0;
-      p = static_cast<const char*>(found) + 1;
+  // Most sends hold no form feed: only their line ends move the paper.
+  if (!after_form_feed_) {
+    const int lines = line_ends_without_form_feed(p, end);
+    if (lines >= 0) {
+      line_ = (line_ + lines) % kFormLines;
+      return;
     }
-    return;
   }
   while (p < end) {
     switch (*p++) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "common/cp437.h"
@@ -67,6 +68,46 @@ void Printer::print_to_line_end(std::string_view text, const Where& where) {
     text.remove_prefix(n);
     if (columns_ == kWidth) newline(where);
   }
+}
+
+void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
+  // The bytes of the line, when its pieces fit in their order.
+  std::size_t bytes = 0;
+  bool fits = true;
+  int at = columns_;  // characters on the line so far
+  for (const Piece& piece : pieces) {
+    if (piece.column <= at || piece.column >= kWidth ||
+        piece.text.size() >= static_cast<std::size_t>(kWidth - piece.column)) {
+      fits = false;
+      break;
+    }
+    bytes += static_cast<std::size_t>(piece.column - 1 - at) + piece.text.size();
+    at = piece.column - 1 + static_cast<int>(piece.text.size());
+  }
+  if (!fits) {
+    for (const Piece& piece : pieces) {
+      at_column(piece.column, where);
+      print(piece.text, where);
+    }
+    newline(where);
+    return;
+  }
+  char* const start = held_.reserve(bytes + 2);
+  char* o = start;
+  at = columns_;
+  for (const Piece& piece : pieces) {
+    // Spaces a word at a time (the buffer's slack takes the overrun), then the text.
+    const auto gap = static_cast<std::size_t>(piece.column - 1 - at);
+    for (std::size_t i = 0; i < gap; i += 8) std::memcpy(o + i, "        ", 8);
+    o += gap;
+    ByteBuffer::copy(o, piece.text.data(), piece.text.size());
+    o += piece.text.size();
+    at = piece.column - 1 + static_cast<int>(piece.text.size());
+  }
+  *o++ = '\r';
+  *o++ = '\n';
+  held_.commit(static_cast<std::size_t>(o - start));
+  line_ended(where);
 }
 
 void Printer::at_column_wrapping(int n, const Where& where) {

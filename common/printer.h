@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <memory>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +188,19 @@ class Printer {
       return;
     }
     at_column_wrapping(n, where);
+  }
+  // A piece of a line: text printed from a column on.
+  struct Piece {
+    int column;
+    std::string_view text;
+  };
+  // The pieces in turn as at_column and print place them, then the line end:
+  // a line whose pieces follow each other and end before column 80 is laid
+  // out at once.
+  void print_line_of(std::span<const Piece> pieces, const Where& where = Where::current());
+  void print_line_of(std::initializer_list<Piece> pieces,
+                     const Where& where = Where::current()) {
+    print_line_of(std::span<const Piece>(pieces.begin(), pieces.size()), where);
   }
   // The next of the print zones at columns 1, 15, 29, 43, 57, 71.
   void next_zone(const Where& where = Where::current());

@@ -92,19 +92,15 @@ void column_header(Session& s) {
 }
 
 void statement_line(Session& s, const Record& line) {
-  Printer& p = s.printer;
   const ReportState& r = s.report;
-  p.print(FormattedNumber(kMoneyFormat3, static_cast<float>(r.StatementLineNumber)));
-  p.at_column(6);
-  p.print(line.view(ledger::TransactionDate));
-  p.at_column(16);
-  p.print(FormattedNumber(kMoneyFormat1, line.number(ledger::Amount)));
-  p.at_column(28);
-  p.print(line.view(ledger::Description));
-  p.at_column(49);
-  p.print(line.view(ledger::Remark));
-  p.at_column(62);
-  p.print_line(FormattedNumber(kMoneyFormat1, r.RunningBalance));
+  s.printer.print_line_of({
+      {1, FormattedNumber(kMoneyFormat3, static_cast<float>(r.StatementLineNumber))},
+      {6, line.view(ledger::TransactionDate)},
+      {16, FormattedNumber(kMoneyFormat1, line.number(ledger::Amount))},
+      {28, line.view(ledger::Description)},
+      {49, line.view(ledger::Remark)},
+      {62, FormattedNumber(kMoneyFormat1, r.RunningBalance)},
+  });
 }
 
 // The balance, notice and template stand together on a new page, under the

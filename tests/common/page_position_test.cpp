@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormCase{"Nothing", {}, 0}, FormCase{"LongLines", {lines(65)}, 65},
         FormCase{"The66thLineEndsTheForm", {lines(67)}, 1},
+        FormCase{"SeveralFormsInOneSend", {lines(200)}, 200 % 66},
         FormCase{"EmptyLines", {"\r\n\r\n\r\n"}, 3},
         FormCase{"BoxCharactersAreText", {lines(3, '\xC4', 80)}, 3},
         FormCase{"AFormFeedLinePrintsNoLine", {lines(5) + "\f\r\n"}, 0},

@@ -67,6 +67,66 @@ TEST_F(PrinterLine, FormFeedsAndControlBytesTakeNoColumn) {
             "AB  C\r\n\f\r\n");
 }
 
+// A line of pieces comes out as at_column and print would have placed them,
+// whether the pieces fit their places or not.
+struct PiecesCase {
+  const char* name;
+  std::string before;  // printed on the line first
+  std::vector<std::pair<int, std::string>> pieces;
+};
+
+class LineOfPieces : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
+  const PiecesCase& c = GetParam();
+  Raising errors;
+  CapturePrinter at_once_port, one_by_one_port;
+  Printer at_once(at_once_port, errors), one_by_one(one_by_one_port, errors);
+  at_once.print(c.before);
+  one_by_one.print(c.before);
+  std::vector<Printer::Piece> pieces;
+  for (const auto& [column, text] : c.pieces) pieces.push_back({column, text});
+  at_once.print_line_of(pieces);
+  for (const Printer::Piece& p : pieces) {
+    one_by_one.at_column(p.column);
+    one_by_one.print(p.text);
+  }
+  one_by_one.newline();
+  at_once.print("NEXT");
+  one_by_one.print("NEXT");
+  at_once.end_job();
+  one_by_one.end_job();
+  EXPECT_EQ(at_once_port.bytes(), one_by_one_port.bytes());
+  EXPECT_EQ(at_once.page_line(), one_by_one.page_line());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineOfPieces,
+    ::testing::Values(
+        PiecesCase{"StatementLine",
+                   "",
+                   {{1, "  1"},
+                    {6, "12-01-26"},
+                    {16, "  -$450.00"},
+                    {28, "RENT CHARGED        "},
+                    {49, "CHECK 1234 "},
+                    {62, "  -$450.00"}}},
+        PiecesCase{"AnAmountTooWideForItsPlace",
+                   "",
+                   {{1, "%1000"},
+                    {6, "12-01-26"},
+                    {16, "%-$12345678.00"},
+                    {28, "RENT CHARGED        "},
+                    {49, "CHECK 1234 "},
+                    {62, "%$99999999.99"}}},
+        PiecesCase{"TextAlreadyPastTheFirstColumn", "RENTORA REPORT", {{10, "X"}, {20, "Y"}}},
+        PiecesCase{"TextEndingAtTheLastColumn", "", {{70, std::string(11, 'E')}}},
+        PiecesCase{"TextEndingJustBeforeIt", "", {{70, std::string(10, 'E')}}},
+        PiecesCase{"APieceAtColumnEighty", "", {{80, "Z"}}},
+        PiecesCase{"ALineLongerThanTheForm", "", {{1, std::string(100, 'L')}}},
+        PiecesCase{"PiecesBackToBack", "AB", {{3, "CD"}, {5, ""}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // The printer knows the physical line of its 66-line form from what it sent.
 TEST_F(PrinterLine, FillingAPageEndsItsFormWhereverTheLinesLeftIt) {
   struct Case {
