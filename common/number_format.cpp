@@ -67,7 +67,8 @@ constexpr char kDigitPairs[] =
 // Writes the digits of `units` (the value in units of the last decimal
 // place) ending at `end`, with the point before the last `decimals` of them
 // and "0" before a point that would lead; returns where they begin.
-char* fixed_digits(std::uint64_t units, int decimals, char* end) {
+template <typename Units>
+[[gnu::always_inline]] inline char* fixed_digits(Units units, int decimals, char* end) {
   char* p = end;
   if (decimals == 2) {
     const auto cents = static_cast<std::size_t>(units % 100);
@@ -131,10 +132,17 @@ FormattedNumber::FormattedNumber(std::string_view format, float value) {
   if (form.decimals <= 2 && scaled < 1e15) {
     // A single times 100 or less is exact in a double, and so is half a
     // unit added to it: the whole units are those of rounding half away
-    // from zero, and below 2^53 their digits are those printf gives.
-    const auto units = static_cast<std::uint64_t>(scaled + 0.5);
-    negative = value < 0 && units != 0;
-    begin = fixed_digits(units, form.decimals, end);
+    // from zero, and below 2^53 their digits are those printf gives. The
+    // amounts of an office fit 32 bits, whose arithmetic is the cheaper.
+    if (scaled < 4e9) {
+      const auto units = static_cast<std::uint32_t>(scaled + 0.5);
+      negative = value < 0 && units != 0;
+      begin = fixed_digits(units, form.decimals, end);
+    } else {
+      const auto units = static_cast<std::uint64_t>(scaled + 0.5);
+      negative = value < 0 && units != 0;
+      begin = fixed_digits(units, form.decimals, end);
+    }
     const auto length = static_cast<std::size_t>(end - begin);
     integer_digits =
         form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;

@@ -1,6 +1,5 @@
 #include "common/page_position.h"
 
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -13,20 +12,37 @@ namespace {
 
 #if defined(__SSE2__)
 // Line ends among the bytes, or -1 when a form feed is among them: sixteen
-// bytes a step.
+// bytes a step, the last step overlapping the one before it.
 int line_ends_without_form_feed(const char* p, const char* end) {
-  int lines = 0;
+  const auto size = static_cast<std::size_t>(end - p);
+  if (size < 16) {
+    int lines = 0;
+    for (; p < end; ++p) {
+      if (*p == '\f') return -1;
+      lines += *p == '\n' ? 1 : 0;
+    }
+    return lines;
+  }
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i ff = _mm_set1_epi8('\f');
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, ff)) != 0) return -1;
-    lines += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))));
+  int lines = 0;
+  auto step = [&](const char* at, unsigned keep) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ff))) & keep) != 0) return false;
+    // Line ends are few: one bit at a time.
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) & keep;
+         m != 0; m &= m - 1) {
+      ++lines;
+    }
+    return true;
+  };
+  const char* const last = end - 16;
+  for (; p < last; p += 16) {
+    if (!step(p, 0xFFFF)) return -1;
   }
-  for (; p < end; ++p) {
-    if (*p == '\f') return -1;
-    lines += *p == '\n' ? 1 : 0;
-  }
+  // The last sixteen bytes, of which only those not yet looked at count.
+  const auto seen = static_cast<unsigned>(p - last);
+  if (!step(last, (0xFFFFu << seen) & 0xFFFF)) return -1;
   return lines;
 }
 #else

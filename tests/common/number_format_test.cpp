@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{kMoneyFormat2, 1234567, "$1234567.00"},
                       FormatCase{kMoneyFormat2, -450, "   -$450.00"},
                       FormatCase{kMoneyFormat2, 12345678, "%$12345678.00"},
+                      // Around the largest cents that 32 bits hold, and past them.
+                      FormatCase{kMoneyFormat2, 39999996.0f, "%$39999996.00"},
+                      FormatCase{kMoneyFormat2, 40000000.0f, "%$40000000.00"},
+                      FormatCase{kMoneyFormat2, -42949672.0f, "%-$42949672.00"},
+                      FormatCase{kMoneyFormat2, 3.0e10f, "%$30000001024.00"},
+                      FormatCase{kMoneyFormat2, 1.0e20f, "%$100000002004087734272.00"},
                       FormatCase{kInvoiceFormat, 450, "   $450.00"},
                       FormatCase{kMoneyFormat3, 7, "  7"},
                       FormatCase{kMoneyFormat3, 2.5f, "  3"},
