@@ -154,7 +154,9 @@ char* write_converted(char* o, std::string_view pc_text, bool text_file) {
     const char ch = *p++;
     const auto c = static_cast<std::uint8_t>(ch);
     if (text_file && c == '\r' && p < end && *p == '\n') {
-      // left out
+      // A line end: the LF alone.
+      *o++ = '\n';
+      ++p;
     } else if (text_file && c == 0x1B) {
       // A printer control sequence (escape and its one command byte) means
       // nothing in a text file: it is left out rather than shown as glyphs.

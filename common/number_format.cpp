@@ -120,6 +120,30 @@ UsingForm known_form(std::string_view f) {
 
 FormattedNumber::FormattedNumber(std::string_view format, float value) {
   const UsingForm form = known_form(format);
+  // The common case first: a form of whole numbers or cents, at most 16
+  // places wide, and a value whose units fit 32 bits. Rounding is half away from zero, as below.
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (form.width <= 16 &&
+      ((form.decimals == 2 && magnitude < 4e7) || (form.decimals == 0 && magnitude < 4e9))) {
+    const auto units =
+        static_cast<std::uint32_t>(magnitude * (form.decimals == 2 ? 100.0 : 1.0) + 0.5);
+    char* const end = text_ + kRoom;
+    char* begin = fixed_digits(units, form.decimals, end);
+    const auto integer_digits =
+        static_cast<int>(end - begin) - (form.decimals == 2 ? 3 : 0);
+    const bool negative = value < 0 && units != 0;
+    if (form.dollar) *--begin = '$';
+    if (negative) *--begin = '-';
+    if (integer_digits + (negative ? 1 : 0) > form.integer_places) {
+      *--begin = '%';
+    } else {
+      // Spaces before the text fill the form's width exactly.
+      std::memcpy(begin - 16, "                ", 16);
+      begin = end - form.width;
+    }
+    begin_ = static_cast<std::uint16_t>(begin - text_);
+    return;
+  }
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
   const double scaled = std::fabs(static_cast<double>(value)) * scale;

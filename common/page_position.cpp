@@ -1,5 +1,6 @@
 #include "common/page_position.h"
 
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -23,16 +24,16 @@ int line_ends_without_form_feed(const char* p, const char* end) {
     }
     return lines;
   }
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i ff = _mm_set1_epi8('\f');
+  const __m128i below_13 = _mm_set1_epi8(12);
   int lines = 0;
   auto step = [&](const char* at, unsigned keep) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    if ((static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ff))) & keep) != 0) return false;
-    // Line ends are few: one bit at a time.
-    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) & keep;
-         m != 0; m &= m - 1) {
-      ++lines;
+    // Bytes 0-12, among them the line ends and form feeds: few, one at a time.
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, below_13), v);
+    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(low)) & keep; m != 0; m &= m - 1) {
+      const char c = at[std::countr_zero(m)];
+      if (c == '\f') return false;
+      lines += c == '\n' ? 1 : 0;
     }
     return true;
   };

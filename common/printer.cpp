@@ -71,42 +71,32 @@ void Printer::print_to_line_end(std::string_view text, const Where& where) {
 }
 
 void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
-  // The bytes of the line, when its pieces fit in their order.
-  std::size_t bytes = 0;
-  bool fits = true;
+  // The line is laid out in the held bytes' free room while its pieces are
+  // found to fit, and kept only when all of them do: spaces to the last
+  // column first, then each piece over them.
+  const auto line_start = static_cast<std::size_t>(columns_);
+  char* const start = held_.reserve(kWidth + 2) - line_start;  // where column 1 would be
+  for (std::size_t i = line_start; i < static_cast<std::size_t>(kWidth); i += 8) {
+    std::memcpy(start + i, "        ", 8);
+  }
   int at = columns_;  // characters on the line so far
   for (const Piece& piece : pieces) {
     if (piece.column <= at || piece.column >= kWidth ||
         piece.text.size() >= static_cast<std::size_t>(kWidth - piece.column)) {
-      fits = false;
-      break;
+      // A piece that does not fit: the pieces as at_column and print place them.
+      for (const Piece& each : pieces) {
+        at_column(each.column, where);
+        print(each.text, where);
+      }
+      newline(where);
+      return;
     }
-    bytes += static_cast<std::size_t>(piece.column - 1 - at) + piece.text.size();
+    ByteBuffer::copy(start + piece.column - 1, piece.text.data(), piece.text.size());
     at = piece.column - 1 + static_cast<int>(piece.text.size());
   }
-  if (!fits) {
-    for (const Piece& piece : pieces) {
-      at_column(piece.column, where);
-      print(piece.text, where);
-    }
-    newline(where);
-    return;
-  }
-  char* const start = held_.reserve(bytes + 2);
-  char* o = start;
-  at = columns_;
-  for (const Piece& piece : pieces) {
-    // Spaces a word at a time (the buffer's slack takes the overrun), then the text.
-    const auto gap = static_cast<std::size_t>(piece.column - 1 - at);
-    for (std::size_t i = 0; i < gap; i += 8) std::memcpy(o + i, "        ", 8);
-    o += gap;
-    ByteBuffer::copy(o, piece.text.data(), piece.text.size());
-    o += piece.text.size();
-    at = piece.column - 1 + static_cast<int>(piece.text.size());
-  }
-  *o++ = '\r';
-  *o++ = '\n';
-  held_.commit(static_cast<std::size_t>(o - start));
+  start[at] = '\r';
+  start[at + 1] = '\n';
+  held_.commit(static_cast<std::size_t>(at + 2) - line_start);
   line_ended(where);
 }
 
