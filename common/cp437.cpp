@@ -96,8 +96,8 @@ constexpr std::size_t kStep = 16;
 unsigned plain_lead(const char* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   // As signed bytes, those below 32 and those from 128 up are both "less than 32".
-  const __m128i other = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
-                                     _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+  const __m128i other =
+      _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
   const auto mask = static_cast<unsigned>(_mm_movemask_epi8(other));
   return mask == 0 ? 16 : static_cast<unsigned>(std::countr_zero(mask));
 }

@@ -129,8 +129,7 @@ FormattedNumber::FormattedNumber(std::string_view format, float value) {
         static_cast<std::uint32_t>(magnitude * (form.decimals == 2 ? 100.0 : 1.0) + 0.5);
     char* const end = text_ + kRoom;
     char* begin = fixed_digits(units, form.decimals, end);
-    const auto integer_digits =
-        static_cast<int>(end - begin) - (form.decimals == 2 ? 3 : 0);
+    const auto integer_digits = static_cast<int>(end - begin) - (form.decimals == 2 ? 3 : 0);
     const bool negative = value < 0 && units != 0;
     if (form.dollar) *--begin = '$';
     if (negative) *--begin = '-';

@@ -22,9 +22,7 @@ std::string format_using(std::string_view format, float value);
 class FormattedNumber {
  public:
   FormattedNumber(std::string_view format, float value);
-  std::string_view view() const {
-    return std::string_view(text_ + begin_, kRoom - begin_);
-  }
+  std::string_view view() const { return std::string_view(text_ + begin_, kRoom - begin_); }
   operator std::string_view() const { return view(); }
 
  private:

@@ -81,18 +81,19 @@ void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
   }
   int at = columns_;  // characters on the line so far
   for (const Piece& piece : pieces) {
-    if (piece.column <= at || piece.column >= kWidth ||
-        piece.text.size() >= static_cast<std::size_t>(kWidth - piece.column)) {
+    const int column = piece.column == kFollowOn ? at + 1 : piece.column;
+    if (column <= at || column >= kWidth ||
+        piece.text.size() >= static_cast<std::size_t>(kWidth - column)) {
       // A piece that does not fit: the pieces as at_column and print place them.
       for (const Piece& each : pieces) {
-        at_column(each.column, where);
+        if (each.column != kFollowOn) at_column(each.column, where);
         print(each.text, where);
       }
       newline(where);
       return;
     }
-    ByteBuffer::copy(start + piece.column - 1, piece.text.data(), piece.text.size());
-    at = piece.column - 1 + static_cast<int>(piece.text.size());
+    ByteBuffer::copy(start + column - 1, piece.text.data(), piece.text.size());
+    at = column - 1 + static_cast<int>(piece.text.size());
   }
   start[at] = '\r';
   start[at + 1] = '\n';

@@ -4,9 +4,9 @@
 // office's printer destination in production and a capture in tests.
 #include <chrono>
 #include <cstddef>
-#include <memory>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -101,7 +101,7 @@ class DestinationPrinter : public PrinterPort {
   // retry of the same send goes on from there, so nothing prints twice.
   std::string stopped_;
   std::size_t stopped_done_ = 0;
-  std::string converted_;  // room for the send as a plain file receives it
+  std::string converted_;                    // room for the send as a plain file receives it
   std::optional<std::uint64_t> size_limit_;  // of a plain file, for the job
 };
 
@@ -189,7 +189,16 @@ class Printer {
     }
     at_column_wrapping(n, where);
   }
-  // A piece of a line: text printed from a column on.
+  // A rule of 80 dashes: a whole line of its own, ended by reaching column 80.
+  void rule(const Where& where = Where::current()) {
+    static constexpr std::string_view kRule =
+        "----------------------------------------"
+        "----------------------------------------";
+    print(kRule, where);
+  }
+  // A piece of a line: text printed from a column on, or (kFollowOn) right
+  // after the piece before it.
+  static constexpr int kFollowOn = 0;
   struct Piece {
     int column;
     std::string_view text;
@@ -198,8 +207,7 @@ class Printer {
   // a line whose pieces follow each other and end before column 80 is laid
   // out at once.
   void print_line_of(std::span<const Piece> pieces, const Where& where = Where::current());
-  void print_line_of(std::initializer_list<Piece> pieces,
-                     const Where& where = Where::current()) {
+  void print_line_of(std::initializer_list<Piece> pieces, const Where& where = Where::current()) {
     print_line_of(std::span<const Piece>(pieces.begin(), pieces.size()), where);
   }
   // The next of the print zones at columns 1, 15, 29, 43, 57, 71.

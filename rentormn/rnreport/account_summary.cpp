@@ -157,7 +157,7 @@ void print_statement_header(Session& s) {
   company_heading(s);
   p.at_column(20);
   p.print_line("********** ACCOUNT SUMMARY REPORT **********");
-  p.print(std::string(80, '-'));
+  p.rule();
   r.PageLineCount += print_tenant_block(s, TenantBlock::Full);
   r.ListedCount += 1;
   p.newline();
@@ -174,10 +174,10 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
   for (long record = first; record <= last; ++record) {
     s.files.read(Channel::Ledger, record);
     const Record& line = s.ledger_line();
-    const std::string month_day = text::left(line.text(ledger::TransactionDate), 5);
+    const std::string_view month_day = line.view(ledger::TransactionDate).substr(0, 5);
     if (text::less(month_day, run.start_date) || text::less(run.end_date, month_day)) continue;
     const int k =
-        ledger_code_of(line.number(ledger::Amount), line.text(ledger::Description), descriptions);
+        ledger_code_of(line.number(ledger::Amount), line.view(ledger::Description), descriptions);
     if (k != 0) lists[static_cast<std::size_t>(k)].push_back(record);
   }
 }
@@ -257,14 +257,12 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
       run.grand_total[static_cast<std::size_t>(k)] += amount;
       if (!individual) continue;
       keep_on_form(s, 1);
-      p.at_column(8);
-      p.print(line.view(ledger::TransactionDate));
-      p.at_column(17);
-      p.print(format_using(kMoneyFormat1, amount));
-      p.at_column(27);
-      p.print(line.view(ledger::Description));
-      p.at_column(48);
-      p.print_line(line.view(ledger::Remark));
+      p.print_line_of({
+          {8, line.view(ledger::TransactionDate)},
+          {17, FormattedNumber(kMoneyFormat1, amount)},
+          {27, line.view(ledger::Description)},
+          {48, line.view(ledger::Remark)},
+      });
       r.PageLineCount += 1;
       subtotal += amount;
     }
@@ -336,7 +334,7 @@ void print_summary_sheet(Session& s, const SummaryRun& run) {
   report_date_line(s);
   company_heading(s);
   p.print_line("SUMMARY OF INCOME/EXPENSES");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
   p.blank_lines(2);
   p.print_line("PROPERTIES" + list_number(static_cast<float>(run.first)) + "THROUGH" +

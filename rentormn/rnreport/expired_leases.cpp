@@ -46,7 +46,7 @@ void expired_leases_search(Session& s) {
   company_heading(s);
   p.at_column(13);
   p.print_line("********** LEASES EXPIRED THROUGH " + report_date + " **********");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
   r.PageLineCount += 3;
   show_printing_notice(s);

@@ -151,7 +151,7 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     company_heading(s);
     p.at_column(17);
     p.print_line(listing_title(r.SortType));
-    p.print(std::string(80, '-'));
+    p.rule();
     p.newline();
     r.PageLineCount += 3;
   }

@@ -87,7 +87,7 @@ void column_header(Session& s) {
   p.print("REMARKS");
   p.at_column(60);
   p.print_line("RUNNING BAL");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
 }
 

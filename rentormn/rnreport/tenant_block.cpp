@@ -9,84 +9,66 @@
 namespace rentora {
 namespace {
 
+constexpr int kThen = Printer::kFollowOn;
+
 // The first five lines of the full block and of the listing entry.
 void print_tenant_and_owner_lines(Session& s, const Record& t) {
   Printer& p = s.printer;
-  p.print(format_using(kMoneyFormat3, static_cast<float>(t.integer(tenant::PropertyNumber))));
-  p.at_column(6);
-  p.print(t.view(tenant::TenantName));
-  p.at_column(48);
-  p.print("OWNER:");
-  p.print_line(t.view(tenant::OwnerName));
-  p.at_column(6);
-  p.print(t.view(tenant::TenantAddress));
-  p.at_column(32);
-  p.print("HP:");
-  p.print(t.view(tenant::HomePhone));
-  p.at_column(54);
-  p.print_line(t.view(tenant::OwnerAddress));
-  p.at_column(6);
-  p.print(t.view(tenant::TenantCityStZip));
-  p.at_column(32);
-  p.print("WP:");
-  p.print(t.view(tenant::WorkPhone));
-  p.at_column(54);
-  p.print_line(t.view(tenant::OwnerCityStZip));
-  p.at_column(6);
-  p.print("RENT:");
-  p.print(format_using(kMoneyFormat1, t.number(tenant::MonthlyRent)));
-  p.print("  DEP:$");
-  p.print(t.view(tenant::Deposit));
-  p.at_column(32);
-  p.print("SS:");
-  p.print(t.view(tenant::TenantSSN));
-  p.at_column(54);
-  p.print("OWNER PHONE:");
-  p.print_line(t.view(tenant::OwnerPhone));
-  p.at_column(6);
-  p.print("DUE DATE:");
-  p.print(t.view(tenant::RentDueDay));
-  p.at_column(22);
-  p.print("EXP:");
-  p.print(t.view(tenant::LeaseExpiration));
-  p.at_column(54);
-  p.print("OWNER SS#  :");
-  p.print_line(t.view(tenant::OwnerSSN));
+  using namespace tenant;
+  p.print_line_of(
+      {{1, FormattedNumber(kMoneyFormat3, static_cast<float>(t.integer(PropertyNumber)))},
+       {6, t.view(TenantName)},
+       {48, "OWNER:"},
+       {kThen, t.view(OwnerName)}});
+  p.print_line_of({{6, t.view(TenantAddress)},
+                   {32, "HP:"},
+                   {kThen, t.view(HomePhone)},
+                   {54, t.view(OwnerAddress)}});
+  p.print_line_of({{6, t.view(TenantCityStZip)},
+                   {32, "WP:"},
+                   {kThen, t.view(WorkPhone)},
+                   {54, t.view(OwnerCityStZip)}});
+  p.print_line_of({{6, "RENT:"},
+                   {kThen, FormattedNumber(kMoneyFormat1, t.number(MonthlyRent))},
+                   {kThen, "  DEP:$"},
+                   {kThen, t.view(Deposit)},
+                   {32, "SS:"},
+                   {kThen, t.view(TenantSSN)},
+                   {54, "OWNER PHONE:"},
+                   {kThen, t.view(OwnerPhone)}});
+  p.print_line_of({{6, "DUE DATE:"},
+                   {kThen, t.view(RentDueDay)},
+                   {22, "EXP:"},
+                   {kThen, t.view(LeaseExpiration)},
+                   {54, "OWNER SS#  :"},
+                   {kThen, t.view(OwnerSSN)}});
 }
 
 void print_short_block(Session& s, const Record& t) {
   Printer& p = s.printer;
-  p.print(format_using(kMoneyFormat3, static_cast<float>(t.integer(tenant::PropertyNumber))));
-  p.at_column(6);
-  p.print("TENANT NAME: ");
-  p.print(t.view(tenant::TenantName));
-  p.at_column(54);
-  p.print("SS:");
-  p.print_line(t.view(tenant::TenantSSN));
-  p.at_column(6);
-  p.print("ADDRESS    : ");
-  p.print(t.view(tenant::TenantAddress));
-  p.at_column(54);
-  p.print("HP:");
-  p.print_line(t.view(tenant::HomePhone));
-  p.at_column(6);
-  p.print("CITY ST ZIP: ");
-  p.print(t.view(tenant::TenantCityStZip));
-  p.at_column(54);
-  p.print("WP:");
-  p.print_line(t.view(tenant::WorkPhone));
-  p.at_column(6);
-  p.print("RENT:");
-  p.print(format_using(kMoneyFormat1, t.number(tenant::MonthlyRent)));
-  p.at_column(54);
-  p.print("DEP:$");
-  p.print_line(t.view(tenant::Deposit));
-  p.at_column(6);
-  p.print("DUE DATE:");
-  p.print(t.view(tenant::RentDueDay));
-  p.at_column(54);
-  p.print("EXP:");
-  p.print_line(t.view(tenant::LeaseExpiration));
+  using namespace tenant;
+  p.print_line_of(
+      {{1, FormattedNumber(kMoneyFormat3, static_cast<float>(t.integer(PropertyNumber)))},
+       {6, "TENANT NAME: "},
+       {kThen, t.view(TenantName)},
+       {54, "SS:"},
+       {kThen, t.view(TenantSSN)}});
+  p.print_line_of({{6, "ADDRESS    : "},
+                   {kThen, t.view(TenantAddress)},
+                   {54, "HP:"},
+                   {kThen, t.view(HomePhone)}});
+  p.print_line_of({{6, "CITY ST ZIP: "},
+                   {kThen, t.view(TenantCityStZip)},
+                   {54, "WP:"},
+                   {kThen, t.view(WorkPhone)}});
+  p.print_line_of({{6, "RENT:"},
+                   {kThen, FormattedNumber(kMoneyFormat1, t.number(MonthlyRent))},
+                   {54, "DEP:$"},
+                   {kThen, t.view(Deposit)}});
+  p.print_line_of({{6, "DUE DATE:"},
+                   {kThen, t.view(RentDueDay)},
+                   {54, "EXP:"},
+                   {kThen, t.view(LeaseExpiration)}});
 }
 
 }  // namespace
@@ -99,19 +81,17 @@ int print_tenant_block(Session& s, const Record& t, TenantBlock kind) {
   Printer& p = s.printer;
   if (kind == TenantBlock::Short) {
     print_short_block(s, t);
-    p.print(std::string(80, '-'));
+    p.rule();
     return 6;
   }
   print_tenant_and_owner_lines(s, t);
-  p.at_column(6);
-  p.print("COMMENT:");
-  p.print(t.view(tenant::Comment));
-  p.at_column(65);
-  p.print("M:");
-  p.print(t.view(tenant::MgmtFee));
-  p.print("R:");
-  p.print_line(t.view(tenant::RentComm));
-  p.print(std::string(80, '-'));
+  p.print_line_of({{6, "COMMENT:"},
+                   {kThen, t.view(tenant::Comment)},
+                   {65, "M:"},
+                   {kThen, t.view(tenant::MgmtFee)},
+                   {kThen, "R:"},
+                   {kThen, t.view(tenant::RentComm)}});
+  p.rule();
   return 7;
 }
 
@@ -121,7 +101,7 @@ void print_listing_entry(Session& s) {
 
 void print_listing_entry(Session& s, const Record& t) {
   print_tenant_and_owner_lines(s, t);
-  s.printer.print(std::string(80, '-'));
+  s.printer.rule();
   s.report.PageLineCount += 6;
   s.report.ListedCount += 1;
 }

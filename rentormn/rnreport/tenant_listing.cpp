@@ -61,7 +61,7 @@ void listing_in_number_order(Session& s, bool inactive) {
   p.at_column(15);
   p.print_line(inactive ? "*********** TENANT LISTING BY RECORD NUMBER ***********"
                         : "********** TENANT LISTING BY PROPERTY NUMBER **********");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
   r.PageLineCount += 3;
 

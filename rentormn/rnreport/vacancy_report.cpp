@@ -28,7 +28,7 @@ void vacancy_entry(Session& s) {
   p.at_column(8);
   p.print_line(text::trim_right(t.text(tenant::TenantAddress)) + ", " +
                t.text(tenant::TenantCityStZip));
-  p.print(std::string(80, '-'));
+  p.rule();
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void vacancy_listing(Session& s) {
   company_heading(s);
   p.at_column(24);
   p.print_line("********** VACANCY REPORT **********");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
   r.PageLineCount += 3;
   show_printing_notice(s);

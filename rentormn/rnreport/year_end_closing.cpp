@@ -168,7 +168,7 @@ void year_end_closing(Session& s) {
   company_heading(s);
   p.at_column(15);
   p.print_line("********** YEAR END CLOSING FOR " + dates.closeout + " **********");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
   s.con.clear();
   r.ListedCount = 0;

@@ -50,7 +50,7 @@ void message_listing(Session& s) {
   company_heading(s);
   p.at_column(20);
   p.print_line("********** TENANT LEDGER MESSAGES **********");
-  p.print(std::string(80, '-'));
+  p.rule();
   p.newline();
   show_printing_notice(s);
   open_report_file(s, Channel::Messages);

@@ -149,7 +149,7 @@ void list_property(Session& s, OutstandingRun& run, int property) {
   p.at_column(49);
   p.print_line("CURRENT BALANCE :" + format_using(kMoneyFormat1, balance) +
                (balance < 0 ? " (db)" : " (cr)"));
-  p.print(std::string(80, '-'));
+  p.rule();
   run.listed += 1;
 }
 
@@ -171,7 +171,7 @@ void outstanding_balance_search(Session& s) {
   p.print("********** OUTSTANDING BALANCES **********");
   p.at_column(69);
   p.print_line("AMOUNT DUE");
-  p.print(std::string(80, '-'));
+  p.rule();
 
   for (int property = run.first; property <= run.last; ++property) {
     s.files.read(Channel::Name, property);

@@ -84,7 +84,7 @@ void confirm_owner(Session& s, OwnerRun& run) {
     company_heading(s);
     p.at_column(25);
     p.print_line("********** OWNER REPORT **********");
-    p.print(std::string(80, '-'));
+    p.rule();
     p.newline();
     p.print_line("SEARCH: " + owner);
     p.newline();
@@ -102,7 +102,7 @@ void confirm_owner(Session& s, OwnerRun& run) {
   con.print_line();
   if (run.printer) {
     column_line(p);
-    p.print(std::string(80, '-'));
+    p.rule();
     r.PageLineCount += 2;
   }
   column_line(con);

@@ -27,7 +27,7 @@ void company_heading(Session& s) {
   centred(h[2] + ", " + h[3]);
   centred(h[4]);
   p.blank_lines(2);
-  p.print(std::string(80, '-'));
+  p.rule();
   s.report.PageLineCount += 6;
 }
 

@@ -56,16 +56,17 @@ TEST_P(PlainFileText, IsTheSameWhereverTheCharacterFalls) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Characters, PlainFileText,
-    ::testing::Values(ConversionCase{"LineEnd", "\r\n"}, ConversionCase{"FormFeed", "\f\r\n"},
-                      ConversionCase{"LoneCarriageReturn", "\r"},
-                      ConversionCase{"BoxCharacter", "\xC4"}, ConversionCase{"Delete", "\x7F"},
-                      ConversionCase{"ControlGlyph", "\x1F"},
-                      ConversionCase{"PrinterControl", "\x1B\x45"},
-                      ConversionCase{"EscapeAtTheEnd", "\x1B"},
-                      ConversionCase{"SpaceAndTilde", " ~"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Characters, PlainFileText,
+                         ::testing::Values(ConversionCase{"LineEnd", "\r\n"},
+                                           ConversionCase{"FormFeed", "\f\r\n"},
+                                           ConversionCase{"LoneCarriageReturn", "\r"},
+                                           ConversionCase{"BoxCharacter", "\xC4"},
+                                           ConversionCase{"Delete", "\x7F"},
+                                           ConversionCase{"ControlGlyph", "\x1F"},
+                                           ConversionCase{"PrinterControl", "\x1B\x45"},
+                                           ConversionCase{"EscapeAtTheEnd", "\x1B"},
+                                           ConversionCase{"SpaceAndTilde", " ~"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PlainFileText, ARoomKeptFromALongerSendHoldsOnlyTheNewText) {
   std::string room;

@@ -88,7 +88,7 @@ TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   for (const auto& [column, text] : c.pieces) pieces.push_back({column, text});
   at_once.print_line_of(pieces);
   for (const Printer::Piece& p : pieces) {
-    one_by_one.at_column(p.column);
+    if (p.column != Printer::kFollowOn) one_by_one.at_column(p.column);
     one_by_one.print(p.text);
   }
   one_by_one.newline();
@@ -124,7 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"TextEndingJustBeforeIt", "", {{70, std::string(10, 'E')}}},
         PiecesCase{"APieceAtColumnEighty", "", {{80, "Z"}}},
         PiecesCase{"ALineLongerThanTheForm", "", {{1, std::string(100, 'L')}}},
-        PiecesCase{"PiecesBackToBack", "AB", {{3, "CD"}, {5, ""}}}),
+        PiecesCase{"PiecesBackToBack", "AB", {{3, "CD"}, {5, ""}}},
+        PiecesCase{"PiecesFollowingOnFromTheOneBefore",
+                   "",
+                   {{6, "RENT:"}, {0, "  $450.00"}, {0, "  DEP:$"}, {0, "450"}, {54, "SS:"}}},
+        PiecesCase{"AFollowingPieceReachingTheLastColumn",
+                   "",
+                   {{48, "OWNER:"}, {0, std::string(27, 'O')}}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // The printer knows the physical line of its 66-line form from what it sent.
