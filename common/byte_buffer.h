@@ -30,9 +30,12 @@ class ByteBuffer {
     for (std::size_t i = 0; i < n; i += 8) std::memcpy(o + i, "        ", 8);
     size_ += n;
   }
-  // Copies `n` bytes to `o`; pieces of up to 16 bytes without a library call.
+  // Copies `n` bytes to `o`; pieces of up to 32 bytes without a library call.
   static void copy(char* o, const char* bytes, std::size_t n) {
-    if (n >= 8 && n <= 16) {
+    if (n > 16 && n <= 32) {
+      std::memcpy(o, bytes, 16);
+      std::memcpy(o + n - 16, bytes + n - 16, 16);
+    } else if (n >= 8 && n <= 16) {
       // Two words that overlap in the middle cover the whole piece.
       std::memcpy(o, bytes, 8);
       std::memcpy(o + n - 8, bytes + n - 8, 8);

@@ -24,79 +24,9 @@ std::string list_number(float value) {
 
 namespace {
 
-struct UsingForm {
-  bool dollar = false;
-  int integer_places = 0;  // places for sign and integer digits
-  int decimals = 0;
-  std::size_t width = 0;  // the places of the whole form
-};
-
-constexpr UsingForm parse_form(std::string_view f) {
-  UsingForm form;
-  std::size_t i = 0;
-  if (f.starts_with("$$")) {
-    form.dollar = true;
-    i = 2;
-  }
-  int hashes = 0;
-  while (i < f.size() && f[i] == '#') {
-    ++hashes;
-    ++i;
-  }
-  if (i < f.size() && f[i] == '.') {
-    ++i;
-    while (i < f.size() && f[i] == '#') {
-      ++form.decimals;
-      ++i;
-    }
-  }
-  if (i != f.size() || hashes == 0) throw std::invalid_argument("unknown number format");
-  // "$$" gives two places, one of them taken by the dollar sign itself.
-  form.integer_places = hashes + (form.dollar ? 1 : 0);
-  form.width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
-               (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
-  return form;
-}
-
-// "00" to "99", for writing two digits at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes the digits of `units` (the value in units of the last decimal
-// place) ending at `end`, with the point before the last `decimals` of them
-// and "0" before a point that would lead; returns where they begin.
-template <typename Units>
-[[gnu::always_inline]] inline char* fixed_digits(Units units, int decimals, char* end) {
-  char* p = end;
-  if (decimals == 2) {
-    const auto cents = static_cast<std::size_t>(units % 100);
-    units /= 100;
-    *--p = kDigitPairs[2 * cents + 1];
-    *--p = kDigitPairs[2 * cents];
-    *--p = '.';
-  } else {
-    for (int d = 0; d < decimals; ++d) {
-      *--p = static_cast<char>('0' + units % 10);
-      units /= 10;
-    }
-    if (decimals > 0) *--p = '.';
-  }
-  while (units >= 100) {
-    const auto pair = static_cast<std::size_t>(units % 100);
-    units /= 100;
-    *--p = kDigitPairs[2 * pair + 1];
-    *--p = kDigitPairs[2 * pair];
-  }
-  if (units >= 10) {
-    *--p = kDigitPairs[2 * units + 1];
-    *--p = kDigitPairs[2 * units];
-  } else {
-    *--p = static_cast<char>('0' + units);
-  }
-  return p;
-}
+using number_form::fixed_digits;
+using number_form::parse_form;
+using number_form::UsingForm;
 
 // The system's own formats, read when the program is built.
 constexpr std::pair<std::string_view, UsingForm> kKnown[] = {
@@ -118,31 +48,9 @@ UsingForm known_form(std::string_view f) {
 
 }  // namespace
 
-FormattedNumber::FormattedNumber(std::string_view format, float value) {
+void FormattedNumber::place_any(std::string_view format, float value) {
   const UsingForm form = known_form(format);
-  // The common case first: a form of whole numbers or cents, at most 16
-  // places wide, and a value whose units fit 32 bits. Rounding is half away from zero, as below.
-  const double magnitude = std::fabs(static_cast<double>(value));
-  if (form.width <= 16 &&
-      ((form.decimals == 2 && magnitude < 4e7) || (form.decimals == 0 && magnitude < 4e9))) {
-    const auto units =
-        static_cast<std::uint32_t>(magnitude * (form.decimals == 2 ? 100.0 : 1.0) + 0.5);
-    char* const end = text_ + kRoom;
-    char* begin = fixed_digits(units, form.decimals, end);
-    const auto integer_digits = static_cast<int>(end - begin) - (form.decimals == 2 ? 3 : 0);
-    const bool negative = value < 0 && units != 0;
-    if (form.dollar) *--begin = '$';
-    if (negative) *--begin = '-';
-    if (integer_digits + (negative ? 1 : 0) > form.integer_places) {
-      *--begin = '%';
-    } else {
-      // Spaces before the text fill the form's width exactly.
-      std::memcpy(begin - 16, "                ", 16);
-      begin = end - form.width;
-    }
-    begin_ = static_cast<std::uint16_t>(begin - text_);
-    return;
-  }
+  if (place(form, value)) return;
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
   const double scaled = std::fabs(static_cast<double>(value)) * scale;

@@ -76,8 +76,8 @@ void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
   // column first, then each piece over them.
   const auto line_start = static_cast<std::size_t>(columns_);
   char* const start = held_.reserve(kWidth + 2) - line_start;  // where column 1 would be
-  for (std::size_t i = line_start; i < static_cast<std::size_t>(kWidth); i += 8) {
-    std::memcpy(start + i, "        ", 8);
+  for (std::size_t i = line_start; i < static_cast<std::size_t>(kWidth); i += 16) {
+    std::memcpy(start + i, "                ", 16);
   }
   int at = columns_;  // characters on the line so far
   for (const Piece& piece : pieces) {
