@@ -58,6 +58,30 @@ int line_ends_without_form_feed(const char* p, const char* end) {
 
 }  // namespace
 
+bool may_move_paper(std::string_view bytes) {
+  const char* p = bytes.data();
+  const std::size_t size = bytes.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i below_13 = _mm_set1_epi8(12);
+    auto low = [&](const char* at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, below_13), v)) != 0;
+    };
+    // Sixteen bytes a step, the last step overlapping the one before it.
+    const char* const last = p + size - 16;
+    for (; p < last; p += 16) {
+      if (low(p)) return true;
+    }
+    return low(last);
+  }
+#endif
+  for (std::size_t i = 0; i < size; ++i) {
+    if (static_cast<unsigned char>(p[i]) < 13) return true;
+  }
+  return false;
+}
+
 void PagePosition::follow(std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();

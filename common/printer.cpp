@@ -48,10 +48,10 @@ void Printer::send(std::size_t length, const Where& where) {
   job_sent_ = true;
 }
 
-void Printer::line_ended(const Where& where) {
+void Printer::line_ended(const Where& where, bool plain) {
   // The form follows the lines as they are finished; they reach the port in
   // the same order.
-  page_.follow(held_.view().substr(line_start_));
+  if (!plain || !page_.line_end()) page_.follow(held_.view().substr(line_start_));
   line_start_ = held_.size();
   columns_ = 0;
   // The job's first line goes out at once, so that a printer that is not
@@ -74,16 +74,21 @@ void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
   // The line is laid out in the held bytes' free room while its pieces are
   // found to fit, and kept only when all of them do: spaces to the last
   // column first, then each piece over them.
-  const auto line_start = static_cast<std::size_t>(columns_);
-  char* const start = held_.reserve(kWidth + 2) - line_start;  // where column 1 would be
-  for (std::size_t i = line_start; i < static_cast<std::size_t>(kWidth); i += 16) {
+  const int first = columns_;
+  char* const start = held_.reserve(kWidth + 2) - first;  // where column 1 would be
+  for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(kWidth); i += 16) {
     std::memcpy(start + i, "                ", 16);
   }
-  int at = columns_;  // characters on the line so far
-  for (const Piece& piece : pieces) {
-    const int column = piece.column == kFollowOn ? at + 1 : piece.column;
-    if (column <= at || column >= kWidth ||
-        piece.text.size() >= static_cast<std::size_t>(kWidth - column)) {
+  // A line that starts with its pieces, none of which holds a byte below 13,
+  // moves the form by its own line end alone.
+  bool plain = held_.size() == line_start_;
+  int at = first;  // characters on the line so far
+  for (const Piece *piece = pieces.data(), *const end = piece + pieces.size(); piece != end;
+       ++piece) {
+    const char* const text = piece->text.data();
+    const std::size_t size = piece->text.size();
+    const int column = piece->column == kFollowOn ? at + 1 : piece->column;
+    if (column <= at || column >= kWidth || size >= static_cast<std::size_t>(kWidth - column)) {
       // A piece that does not fit: the pieces as at_column and print place them.
       for (const Piece& each : pieces) {
         if (each.column != kFollowOn) at_column(each.column, where);
@@ -92,13 +97,15 @@ void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
       newline(where);
       return;
     }
-    ByteBuffer::copy(start + column - 1, piece.text.data(), piece.text.size());
-    at = column - 1 + static_cast<int>(piece.text.size());
+    ByteBuffer::copy(start + column - 1, text, size);
+    at = column - 1 + static_cast<int>(size);
   }
+  plain = plain &&
+          !may_move_paper(std::string_view(start + first, static_cast<std::size_t>(at - first)));
   start[at] = '\r';
   start[at + 1] = '\n';
-  held_.commit(static_cast<std::size_t>(at + 2) - line_start);
-  line_ended(where);
+  held_.commit(static_cast<std::size_t>(at + 2 - first));
+  line_ended(where, plain);
 }
 
 void Printer::at_column_wrapping(int n, const Where& where) {

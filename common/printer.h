@@ -172,8 +172,9 @@ class Printer {
   }
   // Ends the current line (an empty line when nothing was printed on it).
   void newline(const Where& where = Where::current()) {
+    const bool empty = held_.size() == line_start_;  // an empty line holds nothing to follow
     held_.append("\r\n", 2);
-    line_ended(where);
+    line_ended(where, empty);
   }
   void print_line(std::string_view text, const Where& where = Where::current()) {
     print(text, where);
@@ -240,7 +241,9 @@ class Printer {
   // print and at_column where the line ends or must end first.
   void print_to_line_end(std::string_view text, const Where& where);
   void at_column_wrapping(int n, const Where& where);
-  void line_ended(const Where& where);
+  // The current line has ended in the held bytes; `plain` when it is known
+  // to hold no byte below 13 but its line end.
+  void line_ended(const Where& where, bool plain = false);
   void spaces(int count, const Where& where);
 
   PrinterPort& port_;

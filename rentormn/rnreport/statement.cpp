@@ -91,12 +91,13 @@ void column_header(Session& s) {
   p.newline();
 }
 
-void statement_line(Session& s, const Record& line) {
+// One ledger line of the statement, `amount` being its Amount.
+void statement_line(Session& s, const Record& line, float amount) {
   const ReportState& r = s.report;
   s.printer.print_line_of({
       {1, FormattedNumber(kMoneyFormat3, static_cast<float>(r.StatementLineNumber))},
       {6, line.view(ledger::TransactionDate)},
-      {16, FormattedNumber(kMoneyFormat1, line.number(ledger::Amount))},
+      {16, FormattedNumber(kMoneyFormat1, amount)},
       {28, line.view(ledger::Description)},
       {49, line.view(ledger::Remark)},
       {62, FormattedNumber(kMoneyFormat1, r.RunningBalance)},
@@ -294,9 +295,10 @@ void print_statement(Session& s, const StatementSource& source) {
   for (long record = source.first; record <= source.last; ++record) {
     s.files.read(source.lines, record);
     const Record& line = s.files.buffer(source.lines);
-    r.RunningBalance += line.number(ledger::Amount);
+    const float amount = line.number(ledger::Amount);
+    r.RunningBalance += amount;
     if (!range.shows(line.text(ledger::TransactionDate))) continue;
-    statement_line(s, line);
+    statement_line(s, line, amount);
     last_printed_balance = r.RunningBalance;
     last_printed = record;
     r.StatementLineNumber += 1;

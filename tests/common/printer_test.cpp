@@ -128,6 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
         PiecesCase{"PiecesFollowingOnFromTheOneBefore",
                    "",
                    {{6, "RENT:"}, {0, "  $450.00"}, {0, "  DEP:$"}, {0, "450"}, {54, "SS:"}}},
+        // Bytes that move the paper, inside the pieces or before them.
+        PiecesCase{"APieceHoldingALineEnd", "", {{1, "AB\nCD"}, {20, "E"}}},
+        PiecesCase{"APieceHoldingAFormFeed", "", {{6, "X\fY"}}},
+        PiecesCase{"APieceEndingInAFormFeed", "", {{1, "TOTAL"}, {10, "\f"}}},
+        PiecesCase{"TextBeforeThePiecesHoldingALineEnd", "A\nB", {{10, "C"}}},
         PiecesCase{"AFollowingPieceReachingTheLastColumn",
                    "",
                    {{48, "OWNER:"}, {0, std::string(27, 'O')}}}),
