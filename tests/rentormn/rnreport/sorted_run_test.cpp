@@ -29,6 +29,10 @@ std::vector<int> sorted_slots(const std::vector<std::string>& keys) {
     table.numbers[i + 1] = static_cast<int>(i + 1);
   }
   sort_slots(table);
+  // Each key travels with its number.
+  for (std::size_t i = 1; i < table.keys.size(); ++i) {
+    EXPECT_EQ(table.keys[i], keys[static_cast<std::size_t>(table.numbers[i] - 1)]);
+  }
   return std::vector<int>(table.numbers.begin() + 1, table.numbers.end());
 }
 
