@@ -195,6 +195,13 @@ class Printer {
     static constexpr std::string_view kRule =
         "----------------------------------------"
         "----------------------------------------";
+    if (columns_ == 0 && held_.size() == line_start_) {
+      // A rule on a fresh line is that line, whole.
+      held_.append(kRule);
+      held_.append("\r\n", 2);
+      line_ended(where, true);
+      return;
+    }
     print(kRule, where);
   }
   // A piece of a line: text printed from a column on, or (kFollowOn) right

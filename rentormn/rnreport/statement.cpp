@@ -297,7 +297,7 @@ void print_statement(Session& s, const StatementSource& source) {
     const Record& line = s.files.buffer(source.lines);
     const float amount = line.number(ledger::Amount);
     r.RunningBalance += amount;
-    if (!range.shows(line.text(ledger::TransactionDate))) continue;
+    if (!range.shows(line.view(ledger::TransactionDate))) continue;
     statement_line(s, line, amount);
     last_printed_balance = r.RunningBalance;
     last_printed = record;

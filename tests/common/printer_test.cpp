@@ -43,6 +43,21 @@ TEST_F(PrinterLine, ARuleOfEightyEndsItsOwnLineAndALineEndAfterItIsAnEmptyLine) 
   EXPECT_EQ(port.bytes().substr(84), std::string(80, '=') + "\r\n=====\r\n");
 }
 
+TEST_F(PrinterLine, ARuleIsEightyDashesWhereverTheLineStands) {
+  CapturePrinter dashes_port;
+  Printer dashes(dashes_port, errors);
+  for (Printer* p : {&printer, &dashes}) p->print("TOTAL");
+  printer.rule();
+  dashes.print(std::string(80, '-'));
+  for (Printer* p : {&printer, &dashes}) p->newline();
+  printer.rule();
+  dashes.print(std::string(80, '-'));
+  printer.end_job();
+  dashes.end_job();
+  EXPECT_EQ(port.bytes(), dashes_port.bytes());
+  EXPECT_EQ(port.bytes().substr(0, 7), "TOTAL" + std::string(2, '-'));
+}
+
 TEST_F(PrinterLine, ColumnsAndZonesFollowTheScreenRules) {
   printer.print("NAME");
   printer.at_column(10);
