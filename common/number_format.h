@@ -112,7 +112,7 @@ template <typename Units>
 // constants, are placed inline for the amounts of an office.
 class FormattedNumber {
  public:
-  FormattedNumber(std::string_view format, float value) {
+  [[gnu::always_inline]] FormattedNumber(std::string_view format, float value) {
     static constexpr number_form::UsingForm kForm1 = number_form::parse_form(kMoneyFormat1);
     static constexpr number_form::UsingForm kForm3 = number_form::parse_form(kMoneyFormat3);
     if (format.data() == kMoneyFormat1.data() && format.size() == kMoneyFormat1.size()) {
