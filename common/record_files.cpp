@@ -392,6 +392,8 @@ void RecordFiles::commit(bool may_raise) {
   std::vector<JournalFile> journal;
   std::array<std::size_t, 8> journal_of{};  // channel -> its file in `journal`, + 1
   std::array<std::vector<std::size_t>, 8> records_of;
+  std::vector<Channel> files_in_order;                // as `journal`
+  std::array<std::vector<std::size_t>, 8> writes_of;  // channel -> into pending_
   for (const std::size_t i : order) {
     const PendingWrite& w = pending_[i];
     std::size_t& at = journal_of[index_of(w.channel)];
@@ -401,8 +403,10 @@ void RecordFiles::commit(bool may_raise) {
       j.name = file_spec(w.channel).name;
       attempt(may_raise, w.where, [&] { return f->size(j.old_size); });
       journal.push_back(std::move(j));
+      files_in_order.push_back(w.channel);
       at = journal.size();
     }
+    writes_of[index_of(w.channel)].push_back(i);
     JournalFile& jf = journal[at - 1];
     const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
     if (offset >= jf.old_size) continue;
@@ -457,11 +461,44 @@ void RecordFiles::commit(bool may_raise) {
   data_started_ = true;
   // The files change behind the kept blocks from here on.
   forget_kept_blocks();
-  for (const std::size_t i : order) {
-    const PendingWrite& w = pending_[i];
-    DataFile* f = handle(w.channel);
-    const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
-    attempt(may_raise, w.where, [&] { return f->write_at(offset, w.bytes); });
+  // Each file in the order of its first write, its records in file order.
+  // Records that follow each other in the file go in one write of up to
+  // 64 KiB; records within the file's old size (whose original bytes the
+  // journal holds) and records past it (undone by cutting the file) are
+  // never in the same write. Once the journal is durable the order of these
+  // writes makes no difference to what a crash leaves.
+  std::vector<std::uint8_t> joined;
+  for (std::size_t j = 0; j < files_in_order.size(); ++j) {
+    const Channel c = files_in_order[j];
+    const std::uint64_t old_size = written_journal_[j].old_size;
+    const std::uint64_t length = file_spec(c).record_length;
+    auto& writes = writes_of[index_of(c)];
+    std::sort(writes.begin(), writes.end(),
+              [&](std::size_t a, std::size_t b) { return pending_[a].n < pending_[b].n; });
+    DataFile* f = handle(c);
+    for (std::size_t k = 0; k < writes.size();) {
+      const PendingWrite& w = pending_[writes[k]];
+      const auto offset = static_cast<std::uint64_t>(w.n - 1) * length;
+      const bool grows = offset >= old_size;
+      std::size_t e = k + 1;
+      while (e < writes.size() && pending_[writes[e]].n == pending_[writes[e - 1]].n + 1 &&
+             (static_cast<std::uint64_t>(pending_[writes[e]].n - 1) * length >= old_size) ==
+                 grows &&
+             (e - k + 1) * length <= kReadAheadBytes) {
+        ++e;
+      }
+      if (e == k + 1) {
+        attempt(may_raise, w.where, [&] { return f->write_at(offset, w.bytes); });
+      } else {
+        joined.clear();
+        for (std::size_t r = k; r < e; ++r) {
+          const auto& record = pending_[writes[r]].bytes;
+          joined.insert(joined.end(), record.begin(), record.end());
+        }
+        attempt(may_raise, w.where, [&] { return f->write_at(offset, joined); });
+      }
+      k = e;
+    }
   }
   for (const JournalFile& j : written_journal_) {
     DataFile* f = handle_by_name(j.name);

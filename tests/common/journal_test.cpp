@@ -202,6 +202,35 @@ TEST_F(RecordOperations, LeavingTheTrapDuringTheWritingUndoesTheOperation) {
   EXPECT_EQ(file_text(dir, kJournalName), "");
 }
 
+// The records reach the file in file order whatever the order of their
+// writes, each with its last bytes; neighbours go in one write, the records
+// within the file's old size apart from those that grow it.
+TEST_F(RecordOperations, NeighbouringRecordsGoInOneWriteWithTheirLastBytes) {
+  struct Writes : FileWatch {
+    std::vector<std::pair<std::uint64_t, std::size_t>> ledger;  // offset, length
+    bool before(Change change, const std::string& name, DataFile*, std::uint64_t offset,
+                std::span<const std::uint8_t> bytes) override {
+      if (change == Change::Write && name == "RNLDGRFL.DAT")
+        ledger.emplace_back(offset, bytes.size());
+      return true;
+    }
+  } watch;
+  files.open(Channel::Ledger);
+  for (long n = 1; n <= 4; ++n) write_ledger(n, 1);
+  fs.watch(&watch);
+  {
+    RecordFiles::Operation op(files);
+    for (const long n : {3, 1, 2, 6, 4, 5}) write_ledger(n, static_cast<float>(10 * n));
+    write_ledger(2, 99);
+  }
+  fs.watch(nullptr);
+  EXPECT_EQ(watch.ledger,
+            (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 200}, {200, 100}}));
+  for (const long n : {1, 3, 4, 5, 6}) EXPECT_EQ(read_ledger(n), 10 * n) << "record " << n;
+  EXPECT_EQ(read_ledger(2), 99);
+  EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT").size(), 300u);
+}
+
 TEST_F(RecordOperations, AClosedChannelKeepsItsFileUntilTheOperationEnds) {
   files.open(Channel::Ledger);
   {
