@@ -1,5 +1,6 @@
 #include "common/journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -7,18 +8,24 @@ namespace rentora {
 
 namespace {
 
-constexpr std::size_t kHeaderLength = 32;
+constexpr std::size_t kHeaderLength = JournalLayout::kHeaderLength;
 constexpr char kMagic[16] = "RENTORA JOURNAL";
 constexpr std::size_t kMaxNameLength = 12;
 
+// Appends v little-endian in `width` bytes.
+void put(std::vector<std::uint8_t>& out, std::uint64_t v, std::size_t width) {
+  std::uint8_t b[8];
+  for (std::size_t i = 0; i < width; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  out.insert(out.end(), b, b + width);
+}
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  put(out, v, 2);
 }
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  put(out, v, 4);
 }
 void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  put(out, v, 8);
 }
 void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i)
@@ -106,35 +113,58 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
   return c ^ 0xFFFFFFFFu;
 }
 
+JournalLayout::JournalLayout(std::size_t expected_length) {
+  out_.reserve(std::max(expected_length, kHeaderLength));
+  out_.assign(kMagic, kMagic + sizeof kMagic);
+  put32(out_, 0);  // number of files
+  put32(out_, 0);  // body length
+  put32(out_, 0);  // body check
+  put32(out_, 0);  // header check
+}
+
+void JournalLayout::add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records) {
+  put16(out_, static_cast<std::uint16_t>(name.size()));
+  out_.insert(out_.end(), name.begin(), name.end());
+  put64(out_, old_size);
+  put32(out_, records);
+  ++files_;
+}
+
+std::size_t JournalLayout::add_record(std::uint64_t offset, std::uint32_t length) {
+  put64(out_, offset);
+  put32(out_, length);
+  const std::size_t at = out_.size();
+  out_.resize(at + length);
+  return at;
+}
+
+std::vector<std::uint8_t> JournalLayout::finish() && {
+  set32(out_, 16, files_);
+  const std::span<const std::uint8_t> body(out_.data() + kHeaderLength,
+                                           out_.size() - kHeaderLength);
+  set32(out_, 20, static_cast<std::uint32_t>(body.size()));
+  set32(out_, 24, crc32(body));
+  set32(out_, 28, crc32({out_.data(), 28}));
+  return std::move(out_);
+}
+
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files) {
-  std::size_t length = kHeaderLength;
+  std::size_t length = JournalLayout::kHeaderLength;
   for (const JournalFile& f : files) {
-    length += 2 + f.name.size() + 8 + 4;
-    for (const JournalRecord& r : f.records) length += 8 + 4 + r.original.size();
+    length += JournalLayout::file_length(f.name.size());
+    for (const JournalRecord& r : f.records)
+      length += JournalLayout::record_length(r.original.size());
   }
-  std::vector<std::uint8_t> out;
-  out.reserve(length);
-  out.assign(kMagic, kMagic + sizeof kMagic);
-  put32(out, static_cast<std::uint32_t>(files.size()));
-  put32(out, 0);  // body length
-  put32(out, 0);  // body check
-  put32(out, 0);  // header check
+  JournalLayout out(length);
   for (const JournalFile& f : files) {
-    put16(out, static_cast<std::uint16_t>(f.name.size()));
-    out.insert(out.end(), f.name.begin(), f.name.end());
-    put64(out, f.old_size);
-    put32(out, static_cast<std::uint32_t>(f.records.size()));
+    out.add_file(f.name, f.old_size, static_cast<std::uint32_t>(f.records.size()));
     for (const JournalRecord& r : f.records) {
-      put64(out, r.offset);
-      put32(out, static_cast<std::uint32_t>(r.original.size()));
-      out.insert(out.end(), r.original.begin(), r.original.end());
+      const std::size_t at =
+          out.add_record(r.offset, static_cast<std::uint32_t>(r.original.size()));
+      std::copy(r.original.begin(), r.original.end(), out.bytes().begin() + static_cast<long>(at));
     }
   }
-  const std::span<const std::uint8_t> body(out.data() + kHeaderLength, out.size() - kHeaderLength);
-  set32(out, 20, static_cast<std::uint32_t>(body.size()));
-  set32(out, 24, crc32(body));
-  set32(out, 28, crc32({out.data(), 28}));
-  return out;
+  return std::move(out).finish();
 }
 
 std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint8_t> bytes) {

@@ -23,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/file_system.h"
@@ -50,6 +51,31 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 
 // The journal's bytes.
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files);
+
+// Lays out a journal in one buffer, file by file and record by record, for
+// an operation that reads the original bytes straight into their places:
+// `add_record` gives where a record's original bytes go (an index into
+// `bytes()`, filled before `finish`), and `finish` adds the checks. The
+// result is byte for byte what encode_journal gives for the same files.
+class JournalLayout {
+ public:
+  explicit JournalLayout(std::size_t expected_length = 0);
+  // The next file and how many records follow it.
+  void add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records);
+  std::size_t add_record(std::uint64_t offset, std::uint32_t length);
+  std::vector<std::uint8_t>& bytes() { return out_; }
+  // Seals the journal: the number of files, the body's length and both checks.
+  std::vector<std::uint8_t> finish() &&;
+
+  // The length of a file's entry before its records, and of a record's.
+  static std::size_t file_length(std::size_t name_length) { return 2 + name_length + 8 + 4; }
+  static std::size_t record_length(std::size_t original) { return 8 + 4 + original; }
+  static constexpr std::size_t kHeaderLength = 32;
+
+ private:
+  std::vector<std::uint8_t> out_;
+  std::uint32_t files_ = 0;
+};
 // The files of a complete journal; nothing for bytes that are not one (empty,
 // torn, damaged or foreign). A file name must be a plain name of the data
 // directory (letters, digits, '.' and '_', at most 12 characters), and every

@@ -41,9 +41,7 @@ RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors
 }
 
 RecordFiles::~RecordFiles() {
-  pending_.clear();
-  latest_.clear();
-  pending_top_.fill(0);
+  clear_pending();
   release();
 }
 
@@ -154,10 +152,9 @@ void RecordFiles::read(Channel c, long n, const Where& where) {
     if (!f) return;
     Slot& s = slot(c);
     if (in_operation()) {
-      const auto w = latest_.find(record_key(c, n));
-      if (w != latest_.end()) {
-        const auto& bytes = pending_[w->second].bytes;
-        std::copy(bytes.begin(), bytes.end(), s.buffer.data());
+      if (const std::size_t* w = latest_.find(record_key(c, n))) {
+        const auto bytes = bytes_of(pending_[*w]);
+        std::memcpy(s.buffer.data(), bytes.data(), bytes.size());
         return;
       }
     }
@@ -197,7 +194,9 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     Slot& s = slot(c);
     Record& buf = s.buffer;
     if (in_operation()) {
-      pending_.push_back({c, n, buf.bytes(), where, false});
+      const std::size_t at = pending_bytes_.size();
+      pending_bytes_.insert(pending_bytes_.end(), buf.data(), buf.data() + buf.length());
+      pending_.push_back({c, n, at, where, false});
       note_pending(pending_.size() - 1);
       return;
     }
@@ -281,6 +280,7 @@ void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
 
 void RecordFiles::drop_to(std::size_t mark) {
   if (mark >= pending_.size()) return;
+  pending_bytes_.resize(pending_[mark].at);
   pending_.resize(mark);
   latest_.clear();
   pending_top_.fill(0);
@@ -289,11 +289,69 @@ void RecordFiles::drop_to(std::size_t mark) {
 
 void RecordFiles::note_pending(std::size_t i) {
   PendingWrite& w = pending_[i];
-  const auto [at, added] = latest_.insert_or_assign(record_key(w.channel, w.n), i);
-  (void)at;
-  w.first = added;
+  w.first = latest_.set(record_key(w.channel, w.n), i);
   long& top = pending_top_[index_of(w.channel)];
   top = std::max(top, w.n);
+}
+
+void RecordFiles::clear_pending() {
+  pending_ = {};
+  pending_bytes_ = {};
+  latest_.clear();
+  pending_top_.fill(0);
+}
+
+std::size_t RecordFiles::PendingIndex::slot_of(std::uint64_t key) const {
+  // Fibonacci hashing: the top bits of the key times 2^64 / the golden ratio.
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+}
+
+void RecordFiles::PendingIndex::grow() {
+  std::vector<Entry> old = std::move(table_);
+  const std::size_t length = old.empty() ? 64 : old.size() * 2;
+  table_.assign(length, Entry{});
+  shift_ = 64;
+  for (std::size_t l = length; l > 1; l /= 2) --shift_;
+  const std::size_t mask = length - 1;
+  for (const Entry& e : old) {
+    if (e.key == 0) continue;
+    std::size_t i = slot_of(e.key);
+    while (table_[i].key != 0) i = (i + 1) & mask;
+    table_[i] = e;
+  }
+}
+
+bool RecordFiles::PendingIndex::set(std::uint64_t key, std::size_t value) {
+  if (2 * (used_ + 1) > table_.size()) grow();
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = slot_of(key);; i = (i + 1) & mask) {
+    Entry& e = table_[i];
+    if (e.key == key) {
+      e.value = value;
+      return false;
+    }
+    if (e.key == 0) {
+      e = {key, value};
+      ++used_;
+      return true;
+    }
+  }
+}
+
+const std::size_t* RecordFiles::PendingIndex::find(std::uint64_t key) const {
+  if (used_ == 0) return nullptr;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = slot_of(key);; i = (i + 1) & mask) {
+    const Entry& e = table_[i];
+    if (e.key == key) return &e.value;
+    if (e.key == 0) return nullptr;
+  }
+}
+
+void RecordFiles::PendingIndex::clear() {
+  table_ = {};
+  shift_ = 64;
+  used_ = 0;
 }
 
 DataFile* RecordFiles::handle(Channel c) {
@@ -382,66 +440,85 @@ void RecordFiles::commit(bool may_raise) {
 
   // Each record once, in the order of its first write, with its last bytes.
   std::vector<std::size_t> order;
-  order.reserve(latest_.size());
+  order.reserve(pending_.size());
   for (const PendingWrite& w : pending_) {
-    if (w.first) order.push_back(latest_.at(record_key(w.channel, w.n)));
+    if (w.first) order.push_back(*latest_.find(record_key(w.channel, w.n)));
+  }
+
+  // Each file the operation writes, in the order of its first write: its
+  // size before the operation and its records.
+  struct FileWrites {
+    Channel channel = Channel::Name;
+    std::uint64_t length = 0;  // of a record
+    std::uint64_t old_size = 0;
+    std::vector<std::size_t> records;  // into pending_, in the order of their first write
+    std::uint32_t journalled = 0;      // of them within the old size
+  };
+  std::vector<FileWrites> files;
+  std::array<std::size_t, 8> file_of{};  // channel -> into `files`, + 1
+  for (const std::size_t i : order) {
+    const PendingWrite& w = pending_[i];
+    std::size_t& at = file_of[index_of(w.channel)];
+    if (at == 0) {
+      FileWrites f;
+      f.channel = w.channel;
+      f.length = file_spec(w.channel).record_length;
+      DataFile* d = handle(w.channel);
+      attempt(may_raise, w.where, [&] { return d->size(f.old_size); });
+      files.push_back(std::move(f));
+      at = files.size();
+    }
+    FileWrites& f = files[at - 1];
+    f.records.push_back(i);
+    if (static_cast<std::uint64_t>(w.n - 1) * f.length < f.old_size) ++f.journalled;
   }
 
   // The journal: each file's old size and the original bytes of the records
-  // about to be overwritten.
-  std::vector<JournalFile> journal;
-  std::array<std::size_t, 8> journal_of{};  // channel -> its file in `journal`, + 1
-  std::array<std::vector<std::size_t>, 8> records_of;
-  std::vector<Channel> files_in_order;                // as `journal`
-  std::array<std::vector<std::size_t>, 8> writes_of;  // channel -> into pending_
-  for (const std::size_t i : order) {
-    const PendingWrite& w = pending_[i];
-    std::size_t& at = journal_of[index_of(w.channel)];
-    if (at == 0) {
-      DataFile* f = handle(w.channel);
-      JournalFile j;
-      j.name = file_spec(w.channel).name;
-      attempt(may_raise, w.where, [&] { return f->size(j.old_size); });
-      journal.push_back(std::move(j));
-      files_in_order.push_back(w.channel);
-      at = journal.size();
+  // about to be overwritten, read straight into their places in file order;
+  // records that lie close together come in one read of up to 64 KiB.
+  std::size_t journal_length = JournalLayout::kHeaderLength;
+  for (const FileWrites& f : files) {
+    journal_length += JournalLayout::file_length(std::strlen(file_spec(f.channel).name));
+    journal_length += f.journalled * JournalLayout::record_length(0);
+    for (const std::size_t i : f.records) {
+      const auto offset = static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
+      if (offset < f.old_size) journal_length += std::min(f.length, f.old_size - offset);
     }
-    writes_of[index_of(w.channel)].push_back(i);
-    JournalFile& jf = journal[at - 1];
-    const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
-    if (offset >= jf.old_size) continue;
-    JournalRecord r;
-    r.offset = offset;
-    r.original.resize(
-        static_cast<std::size_t>(std::min<std::uint64_t>(w.bytes.size(), jf.old_size - offset)));
-    records_of[index_of(w.channel)].push_back(jf.records.size());
-    jf.records.push_back(std::move(r));
   }
-  // The original bytes, read in file order: records that lie close together
-  // come in one read of up to 64 KiB.
+  JournalLayout journal(journal_length);
+  struct Original {
+    std::uint64_t offset;
+    std::size_t length;
+    std::size_t at;  // in the journal
+  };
+  std::vector<Original> originals;
   std::vector<std::uint8_t> span;
-  for (std::size_t c = 0; c < 8; ++c) {
-    if (journal_of[c] == 0) continue;
-    auto& records = journal[journal_of[c] - 1].records;
-    auto& numbers = records_of[c];
-    std::sort(numbers.begin(), numbers.end(),
-              [&](std::size_t a, std::size_t b) { return records[a].offset < records[b].offset; });
-    DataFile* f = handle(static_cast<Channel>(c + 1));
-    for (std::size_t k = 0; k < numbers.size();) {
-      const std::uint64_t from = records[numbers[k]].offset;
+  for (const FileWrites& f : files) {
+    journal.add_file(file_spec(f.channel).name, f.old_size, f.journalled);
+    originals.clear();
+    for (const std::size_t i : f.records) {
+      const auto offset = static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
+      if (offset >= f.old_size) continue;
+      const auto length = static_cast<std::uint32_t>(std::min(f.length, f.old_size - offset));
+      originals.push_back({offset, length, journal.add_record(offset, length)});
+    }
+    std::sort(originals.begin(), originals.end(),
+              [](const Original& a, const Original& b) { return a.offset < b.offset; });
+    DataFile* d = handle(f.channel);
+    for (std::size_t k = 0; k < originals.size();) {
+      const std::uint64_t from = originals[k].offset;
       std::size_t e = k + 1;
-      std::uint64_t to = from + records[numbers[k]].original.size();
-      while (e < numbers.size() &&
-             records[numbers[e]].offset + records[numbers[e]].original.size() - from <=
-                 kReadAheadBytes) {
-        to = records[numbers[e]].offset + records[numbers[e]].original.size();
+      std::uint64_t to = from + originals[k].length;
+      while (e < originals.size() &&
+             originals[e].offset + originals[e].length - from <= kReadAheadBytes) {
+        to = originals[e].offset + originals[e].length;
         ++e;
       }
       span.resize(static_cast<std::size_t>(to - from));
-      attempt(may_raise, first_where, [&] { return f->read_at(from, span); });
+      attempt(may_raise, first_where, [&] { return d->read_at(from, span); });
       for (; k < e; ++k) {
-        JournalRecord& r = records[numbers[k]];
-        std::memcpy(r.original.data(), span.data() + (r.offset - from), r.original.size());
+        const Original& r = originals[k];
+        std::memcpy(journal.bytes().data() + r.at, span.data() + (r.offset - from), r.length);
       }
     }
   }
@@ -452,12 +529,11 @@ void RecordFiles::commit(bool may_raise) {
     bool undone = false;
     return roll_back_journal(undone);
   });
-  const std::vector<std::uint8_t> bytes = encode_journal(journal);
+  written_journal_ = std::move(journal).finish();
   journal_written_ = true;
-  attempt(may_raise, first_where, [&] { return journal_->write_at(0, bytes); });
+  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
-  written_journal_ = std::move(journal);
   data_started_ = true;
   // The files change behind the kept blocks from here on.
   forget_kept_blocks();
@@ -468,51 +544,50 @@ void RecordFiles::commit(bool may_raise) {
   // never in the same write. Once the journal is durable the order of these
   // writes makes no difference to what a crash leaves.
   std::vector<std::uint8_t> joined;
-  for (std::size_t j = 0; j < files_in_order.size(); ++j) {
-    const Channel c = files_in_order[j];
-    const std::uint64_t old_size = written_journal_[j].old_size;
-    const std::uint64_t length = file_spec(c).record_length;
-    auto& writes = writes_of[index_of(c)];
-    std::sort(writes.begin(), writes.end(),
-              [&](std::size_t a, std::size_t b) { return pending_[a].n < pending_[b].n; });
-    DataFile* f = handle(c);
+  for (FileWrites& f : files) {
+    auto& writes = f.records;
+    const auto by_number = [&](std::size_t a, std::size_t b) {
+      return pending_[a].n < pending_[b].n;
+    };
+    if (!std::is_sorted(writes.begin(), writes.end(), by_number)) {
+      std::sort(writes.begin(), writes.end(), by_number);
+    }
+    DataFile* d = handle(f.channel);
     for (std::size_t k = 0; k < writes.size();) {
       const PendingWrite& w = pending_[writes[k]];
-      const auto offset = static_cast<std::uint64_t>(w.n - 1) * length;
-      const bool grows = offset >= old_size;
+      const auto offset = static_cast<std::uint64_t>(w.n - 1) * f.length;
+      const bool grows = offset >= f.old_size;
       std::size_t e = k + 1;
       while (e < writes.size() && pending_[writes[e]].n == pending_[writes[e - 1]].n + 1 &&
-             (static_cast<std::uint64_t>(pending_[writes[e]].n - 1) * length >= old_size) ==
+             (static_cast<std::uint64_t>(pending_[writes[e]].n - 1) * f.length >= f.old_size) ==
                  grows &&
-             (e - k + 1) * length <= kReadAheadBytes) {
+             (e - k + 1) * f.length <= kReadAheadBytes) {
         ++e;
       }
-      if (e == k + 1) {
-        attempt(may_raise, w.where, [&] { return f->write_at(offset, w.bytes); });
-      } else {
+      std::span<const std::uint8_t> bytes = bytes_of(w);
+      if (e > k + 1) {
         joined.clear();
         for (std::size_t r = k; r < e; ++r) {
-          const auto& record = pending_[writes[r]].bytes;
+          const auto record = bytes_of(pending_[writes[r]]);
           joined.insert(joined.end(), record.begin(), record.end());
         }
-        attempt(may_raise, w.where, [&] { return f->write_at(offset, joined); });
+        bytes = joined;
       }
+      attempt(may_raise, w.where, [&] { return d->write_at(offset, bytes); });
       k = e;
     }
   }
-  for (const JournalFile& j : written_journal_) {
-    DataFile* f = handle_by_name(j.name);
-    attempt(may_raise, first_where, [&] { return f->sync(); });
+  for (const FileWrites& f : files) {
+    DataFile* d = handle(f.channel);
+    attempt(may_raise, first_where, [&] { return d->sync(); });
   }
   attempt(may_raise, first_where, [&] { return journal_->truncate(0); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
   journal_written_ = false;
   data_started_ = false;
-  written_journal_.clear();
-  pending_.clear();
-  latest_.clear();
-  pending_top_.fill(0);
+  written_journal_ = {};
+  clear_pending();
 }
 
 void RecordFiles::forget_kept_blocks() {
@@ -523,10 +598,13 @@ void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
       forget_kept_blocks();
-      bool restored = true;
-      for (const JournalFile& j : written_journal_) {
-        DataFile* f = handle_by_name(j.name);
-        if (!f || restore_file(*f, j) != 0) restored = false;
+      const auto files = decode_journal(written_journal_);
+      bool restored = files.has_value();
+      if (files) {
+        for (const JournalFile& j : *files) {
+          DataFile* f = handle_by_name(j.name);
+          if (!f || restore_file(*f, j) != 0) restored = false;
+        }
       }
       // When the original bytes could not all be written back, the journal
       // stays: the next operation or start-up rolls it back.
@@ -543,10 +621,8 @@ void RecordFiles::abandon() noexcept {
   }
   journal_written_ = false;
   data_started_ = false;
-  written_journal_.clear();
-  pending_.clear();
-  latest_.clear();
-  pending_top_.fill(0);
+  written_journal_ = {};
+  clear_pending();
 }
 
 void RecordFiles::release() noexcept {

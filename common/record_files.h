@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -199,14 +199,40 @@ class RecordFiles {
   struct PendingWrite {
     Channel channel;
     long n;
-    std::vector<std::uint8_t> bytes;
+    std::size_t at;  // its bytes in pending_bytes_, the record's length of them
     Where where;
     bool first;  // the operation's first write of this record
   };
-  // A record of a channel as one key.
+  std::span<const std::uint8_t> bytes_of(const PendingWrite& w) const {
+    return {pending_bytes_.data() + w.at, file_spec(w.channel).record_length};
+  }
+  // A record of a channel as one key (never 0).
   static std::uint64_t record_key(Channel c, long n) {
     return (static_cast<std::uint64_t>(c) << 56) | static_cast<std::uint64_t>(n);
   }
+  // The latest pending write of each record: record_key -> into pending_,
+  // kept in one table probed in turn from the key's hash.
+  class PendingIndex {
+   public:
+    // Sets the key's value; true when the key was not there before.
+    bool set(std::uint64_t key, std::size_t value);
+    // The key's value, or nullptr.
+    const std::size_t* find(std::uint64_t key) const;
+    void clear();
+
+   private:
+    struct Entry {
+      std::uint64_t key = 0;  // 0: free
+      std::size_t value = 0;
+    };
+    std::size_t slot_of(std::uint64_t key) const;
+    void grow();
+    std::vector<Entry> table_;  // a power of two long, at most half used
+    int shift_ = 64;            // 64 - log2 of the table's length
+    std::size_t used_ = 0;
+  };
+  // Forgets the operation's pending records.
+  void clear_pending();
   // Takes pending_[i] into latest_ and the channel's highest record.
   void note_pending(std::size_t i);
 
@@ -217,11 +243,12 @@ class RecordFiles {
   int depth_ = 0;
   bool keep_on_quit_ = false;
   std::vector<PendingWrite> pending_;
-  std::unordered_map<std::uint64_t, std::size_t> latest_;  // record_key -> into pending_
+  std::vector<std::uint8_t> pending_bytes_;  // the records' bytes, one after the other
+  PendingIndex latest_;
   std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
   std::array<std::unique_ptr<DataFile>, 8> kept_;
-  std::vector<JournalFile> written_journal_;
-  bool journal_written_ = false;  // the journal holds this operation's records
+  std::vector<std::uint8_t> written_journal_;  // the journal of the records being written
+  bool journal_written_ = false;               // the journal holds this operation's records
   bool data_started_ = false;
   // An abandoned operation whose original bytes could not all be written
   // back: the journal is rolled back before a file is opened again.
