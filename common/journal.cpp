@@ -8,7 +8,7 @@ namespace rentora {
 
 namespace {
 
-constexpr std::size_t kHeaderLength = JournalLayout::kHeaderLength;
+constexpr std::size_t kHeaderLength = 32;
 constexpr char kMagic[16] = "RENTORA JOURNAL";
 constexpr std::size_t kMaxNameLength = 12;
 
@@ -26,10 +26,6 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 }
 void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
   put(out, v, 8);
-}
-void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // Reads the body field by field; any read past the end marks it damaged.
@@ -81,7 +77,7 @@ std::uint32_t read32(std::span<const std::uint8_t> b, std::size_t at) {
 
 }  // namespace
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes) {
   // Eight bytes a step: table k gives the check of a byte followed by k zero bytes.
   static const auto tables = [] {
     std::array<std::array<std::uint32_t, 256>, 8> t{};
@@ -95,9 +91,9 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
     }
     return t;
   }();
+  std::uint32_t c = state;
   const std::uint8_t* b = bytes.data();
   std::size_t left = bytes.size();
-  std::uint32_t c = 0xFFFFFFFFu;
   for (; left >= 8; b += 8, left -= 8) {
     const std::uint32_t lo =
         c ^ (static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -110,61 +106,69 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
         tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
   }
   for (; left > 0; ++b, --left) c = tables[0][(c ^ *b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return c;
 }
 
-JournalLayout::JournalLayout(std::size_t expected_length) {
-  out_.reserve(std::max(expected_length, kHeaderLength));
-  out_.assign(kMagic, kMagic + sizeof kMagic);
-  put32(out_, 0);  // number of files
-  put32(out_, 0);  // body length
-  put32(out_, 0);  // body check
-  put32(out_, 0);  // header check
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+  return crc32_end(crc32_step(crc32_begin(), bytes));
 }
 
-void JournalLayout::add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records) {
-  put16(out_, static_cast<std::uint16_t>(name.size()));
-  out_.insert(out_.end(), name.begin(), name.end());
-  put64(out_, old_size);
-  put32(out_, records);
+JournalWriter::JournalWriter(Send send)
+    : send_(std::move(send)), sent_(0), body_check_(crc32_begin()) {
+  held_.reserve(kPiece);
+}
+
+void JournalWriter::send_held() {
+  if (held_.empty()) return;
+  body_check_ = crc32_step(body_check_, held_);
+  send_(kHeaderLength + sent_, held_);
+  sent_ += held_.size();
+  held_.clear();
+}
+
+void JournalWriter::add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records) {
+  if (held_.size() + 2 + name.size() + 12 > kPiece) send_held();
+  put16(held_, static_cast<std::uint16_t>(name.size()));
+  held_.insert(held_.end(), name.begin(), name.end());
+  put64(held_, old_size);
+  put32(held_, records);
   ++files_;
 }
 
-std::size_t JournalLayout::add_record(std::uint64_t offset, std::uint32_t length) {
-  put64(out_, offset);
-  put32(out_, length);
-  const std::size_t at = out_.size();
-  out_.resize(at + length);
-  return at;
+std::span<std::uint8_t> JournalWriter::add_record(std::uint64_t offset, std::uint32_t length) {
+  if (held_.size() + 12 + length > kPiece) send_held();
+  put64(held_, offset);
+  put32(held_, length);
+  const std::size_t at = held_.size();
+  held_.resize(at + length);
+  return {held_.data() + at, length};
 }
 
-std::vector<std::uint8_t> JournalLayout::finish() && {
-  set32(out_, 16, files_);
-  const std::span<const std::uint8_t> body(out_.data() + kHeaderLength,
-                                           out_.size() - kHeaderLength);
-  set32(out_, 20, static_cast<std::uint32_t>(body.size()));
-  set32(out_, 24, crc32(body));
-  set32(out_, 28, crc32({out_.data(), 28}));
-  return std::move(out_);
+void JournalWriter::finish() {
+  send_held();
+  std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic);
+  put32(header, files_);
+  put32(header, static_cast<std::uint32_t>(sent_));
+  put32(header, crc32_end(body_check_));
+  put32(header, crc32_end(crc32_step(crc32_begin(), header)));
+  send_(0, header);
 }
 
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files) {
-  std::size_t length = JournalLayout::kHeaderLength;
+  std::vector<std::uint8_t> out(kHeaderLength);
+  JournalWriter writer([&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (out.size() < offset + bytes.size()) out.resize(offset + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(offset));
+  });
   for (const JournalFile& f : files) {
-    length += JournalLayout::file_length(f.name.size());
-    for (const JournalRecord& r : f.records)
-      length += JournalLayout::record_length(r.original.size());
-  }
-  JournalLayout out(length);
-  for (const JournalFile& f : files) {
-    out.add_file(f.name, f.old_size, static_cast<std::uint32_t>(f.records.size()));
+    writer.add_file(f.name, f.old_size, static_cast<std::uint32_t>(f.records.size()));
     for (const JournalRecord& r : f.records) {
-      const std::size_t at =
-          out.add_record(r.offset, static_cast<std::uint32_t>(r.original.size()));
-      std::copy(r.original.begin(), r.original.end(), out.bytes().begin() + static_cast<long>(at));
+      const auto place = writer.add_record(r.offset, static_cast<std::uint32_t>(r.original.size()));
+      std::copy(r.original.begin(), r.original.end(), place.begin());
     }
   }
-  return std::move(out).finish();
+  writer.finish();
+  return out;
 }
 
 std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint8_t> bytes) {

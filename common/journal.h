@@ -20,6 +20,7 @@
 //          number of records (4); for each record its offset (8), length (4)
 //          and original bytes
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,33 +49,46 @@ struct JournalFile {
 };
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
+// The same check taken piece by piece: begin, a step for each piece, end.
+inline std::uint32_t crc32_begin() {
+  return 0xFFFFFFFFu;
+}
+std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes);
+inline std::uint32_t crc32_end(std::uint32_t state) {
+  return state ^ 0xFFFFFFFFu;
+}
 
 // The journal's bytes.
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files);
 
-// Lays out a journal in one buffer, file by file and record by record, for
-// an operation that reads the original bytes straight into their places:
-// `add_record` gives where a record's original bytes go (an index into
-// `bytes()`, filled before `finish`), and `finish` adds the checks. The
-// result is byte for byte what encode_journal gives for the same files.
-class JournalLayout {
+// Writes a journal piece by piece, file by file and record by record,
+// through `send` (the offset in the journal and the bytes), in pieces of
+// about 64 KiB: an operation reads the original bytes straight into their
+// place and never holds the whole journal. The body goes first and the
+// header, with the checks, last, so that a journal cut off before `finish`
+// has no valid header and is no journal. The bytes sent make exactly what
+// encode_journal gives for the same files.
+class JournalWriter {
  public:
-  explicit JournalLayout(std::size_t expected_length = 0);
+  using Send = std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
+  explicit JournalWriter(Send send);
   // The next file and how many records follow it.
   void add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records);
-  std::size_t add_record(std::uint64_t offset, std::uint32_t length);
-  std::vector<std::uint8_t>& bytes() { return out_; }
-  // Seals the journal: the number of files, the body's length and both checks.
-  std::vector<std::uint8_t> finish() &&;
+  // The place of the next record's original bytes, to be filled before the
+  // next call.
+  std::span<std::uint8_t> add_record(std::uint64_t offset, std::uint32_t length);
+  // Sends what is held, then the header.
+  void finish();
 
-  // The length of a file's entry before its records, and of a record's.
-  static std::size_t file_length(std::size_t name_length) { return 2 + name_length + 8 + 4; }
-  static std::size_t record_length(std::size_t original) { return 8 + 4 + original; }
-  static constexpr std::size_t kHeaderLength = 32;
+  static constexpr std::size_t kPiece = 64 * 1024;
 
  private:
-  std::vector<std::uint8_t> out_;
+  void send_held();
+  Send send_;
+  std::vector<std::uint8_t> held_;
+  std::uint64_t sent_;  // the body's bytes sent so far, from the header's end
   std::uint32_t files_ = 0;
+  std::uint32_t body_check_;  // the running CRC-32 state of the body sent
 };
 // The files of a complete journal; nothing for bytes that are not one (empty,
 // torn, damaged or foreign). A file name must be a plain name of the data

@@ -194,8 +194,7 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     Slot& s = slot(c);
     Record& buf = s.buffer;
     if (in_operation()) {
-      const std::size_t at = pending_bytes_.size();
-      pending_bytes_.insert(pending_bytes_.end(), buf.data(), buf.data() + buf.length());
+      const std::size_t at = pending_bytes_.add({buf.data(), buf.length()});
       pending_.push_back({c, n, at, where, false});
       note_pending(pending_.size() - 1);
       return;
@@ -280,7 +279,7 @@ void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
 
 void RecordFiles::drop_to(std::size_t mark) {
   if (mark >= pending_.size()) return;
-  pending_bytes_.resize(pending_[mark].at);
+  pending_bytes_.drop_from(pending_[mark].at);
   pending_.resize(mark);
   latest_.clear();
   pending_top_.fill(0);
@@ -296,9 +295,21 @@ void RecordFiles::note_pending(std::size_t i) {
 
 void RecordFiles::clear_pending() {
   pending_ = {};
-  pending_bytes_ = {};
+  pending_bytes_.clear();
   latest_.clear();
   pending_top_.fill(0);
+}
+
+std::size_t RecordFiles::PendingBytes::add(std::span<const std::uint8_t> bytes) {
+  if (used_ % kBlock + bytes.size() > kBlock) used_ = (used_ / kBlock + 1) * kBlock;
+  const std::size_t block = used_ / kBlock;
+  while (blocks_.size() <= block) {
+    blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlock));
+  }
+  const std::size_t place = used_;
+  std::memcpy(blocks_[block].get() + place % kBlock, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  return place;
 }
 
 std::size_t RecordFiles::PendingIndex::slot_of(std::uint64_t key) const {
@@ -438,25 +449,26 @@ void RecordFiles::commit(bool may_raise) {
   if (pending_.empty()) return;
   const Where& first_where = pending_.front().where;
 
-  // Each record once, in the order of its first write, with its last bytes.
-  std::vector<std::size_t> order;
-  order.reserve(pending_.size());
-  for (const PendingWrite& w : pending_) {
-    if (w.first) order.push_back(*latest_.find(record_key(w.channel, w.n)));
-  }
+  open_journal(may_raise, first_where);
+  // A journal left behind by an operation that was cut off is undone first.
+  attempt(may_raise, first_where, [&] {
+    bool undone = false;
+    return roll_back_journal(undone);
+  });
 
   // Each file the operation writes, in the order of its first write: its
-  // size before the operation and its records.
+  // size before the operation and its records, each once with its last bytes.
   struct FileWrites {
     Channel channel = Channel::Name;
     std::uint64_t length = 0;  // of a record
     std::uint64_t old_size = 0;
-    std::vector<std::size_t> records;  // into pending_, in the order of their first write
-    std::uint32_t journalled = 0;      // of them within the old size
+    std::vector<std::size_t> records;  // into pending_
   };
   std::vector<FileWrites> files;
   std::array<std::size_t, 8> file_of{};  // channel -> into `files`, + 1
-  for (const std::size_t i : order) {
+  for (const PendingWrite& first : pending_) {
+    if (!first.first) continue;
+    const std::size_t i = *latest_.find(record_key(first.channel, first.n));
     const PendingWrite& w = pending_[i];
     std::size_t& at = file_of[index_of(w.channel)];
     if (at == 0) {
@@ -468,70 +480,54 @@ void RecordFiles::commit(bool may_raise) {
       files.push_back(std::move(f));
       at = files.size();
     }
-    FileWrites& f = files[at - 1];
-    f.records.push_back(i);
-    if (static_cast<std::uint64_t>(w.n - 1) * f.length < f.old_size) ++f.journalled;
+    files[at - 1].records.push_back(i);
   }
-
-  // The journal: each file's old size and the original bytes of the records
-  // about to be overwritten, read straight into their places in file order;
-  // records that lie close together come in one read of up to 64 KiB.
-  std::size_t journal_length = JournalLayout::kHeaderLength;
-  for (const FileWrites& f : files) {
-    journal_length += JournalLayout::file_length(std::strlen(file_spec(f.channel).name));
-    journal_length += f.journalled * JournalLayout::record_length(0);
-    for (const std::size_t i : f.records) {
-      const auto offset = static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
-      if (offset < f.old_size) journal_length += std::min(f.length, f.old_size - offset);
+  // In file order.
+  for (FileWrites& f : files) {
+    const auto by_number = [&](std::size_t a, std::size_t b) {
+      return pending_[a].n < pending_[b].n;
+    };
+    if (!std::is_sorted(f.records.begin(), f.records.end(), by_number)) {
+      std::sort(f.records.begin(), f.records.end(), by_number);
     }
   }
-  JournalLayout journal(journal_length);
-  struct Original {
-    std::uint64_t offset;
-    std::size_t length;
-    std::size_t at;  // in the journal
+  const auto offset_of = [&](const FileWrites& f, std::size_t i) {
+    return static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
   };
-  std::vector<Original> originals;
+
+  // The journal: each file's old size and the original bytes of its records
+  // within it, in file order, read straight into the journal's pieces;
+  // records that lie close together come in one read of up to 64 KiB.
+  journal_written_ = true;
+  JournalWriter journal([&](std::uint64_t at, std::span<const std::uint8_t> bytes) {
+    attempt(may_raise, first_where, [&] { return journal_->write_at(at, bytes); });
+  });
   std::vector<std::uint8_t> span;
   for (const FileWrites& f : files) {
-    journal.add_file(file_spec(f.channel).name, f.old_size, f.journalled);
-    originals.clear();
-    for (const std::size_t i : f.records) {
-      const auto offset = static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
-      if (offset >= f.old_size) continue;
-      const auto length = static_cast<std::uint32_t>(std::min(f.length, f.old_size - offset));
-      originals.push_back({offset, length, journal.add_record(offset, length)});
-    }
-    std::sort(originals.begin(), originals.end(),
-              [](const Original& a, const Original& b) { return a.offset < b.offset; });
+    const auto within = static_cast<std::size_t>(
+        std::partition_point(f.records.begin(), f.records.end(),
+                             [&](std::size_t i) { return offset_of(f, i) < f.old_size; }) -
+        f.records.begin());
+    journal.add_file(file_spec(f.channel).name, f.old_size, static_cast<std::uint32_t>(within));
     DataFile* d = handle(f.channel);
-    for (std::size_t k = 0; k < originals.size();) {
-      const std::uint64_t from = originals[k].offset;
+    for (std::size_t k = 0; k < within;) {
+      const std::uint64_t from = offset_of(f, f.records[k]);
+      const auto end_of = [&](std::size_t e) {
+        return std::min(offset_of(f, f.records[e]) + f.length, f.old_size);
+      };
       std::size_t e = k + 1;
-      std::uint64_t to = from + originals[k].length;
-      while (e < originals.size() &&
-             originals[e].offset + originals[e].length - from <= kReadAheadBytes) {
-        to = originals[e].offset + originals[e].length;
-        ++e;
-      }
-      span.resize(static_cast<std::size_t>(to - from));
+      while (e < within && end_of(e) - from <= kReadAheadBytes) ++e;
+      span.resize(static_cast<std::size_t>(end_of(e - 1) - from));
       attempt(may_raise, first_where, [&] { return d->read_at(from, span); });
       for (; k < e; ++k) {
-        const Original& r = originals[k];
-        std::memcpy(journal.bytes().data() + r.at, span.data() + (r.offset - from), r.length);
+        const std::uint64_t offset = offset_of(f, f.records[k]);
+        const auto length = static_cast<std::uint32_t>(end_of(k) - offset);
+        std::memcpy(journal.add_record(offset, length).data(), span.data() + (offset - from),
+                    length);
       }
     }
   }
-
-  open_journal(may_raise, first_where);
-  // A journal left behind by an operation that was cut off is undone first.
-  attempt(may_raise, first_where, [&] {
-    bool undone = false;
-    return roll_back_journal(undone);
-  });
-  written_journal_ = std::move(journal).finish();
-  journal_written_ = true;
-  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_); });
+  journal.finish();
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
   data_started_ = true;
@@ -544,23 +540,16 @@ void RecordFiles::commit(bool may_raise) {
   // never in the same write. Once the journal is durable the order of these
   // writes makes no difference to what a crash leaves.
   std::vector<std::uint8_t> joined;
-  for (FileWrites& f : files) {
-    auto& writes = f.records;
-    const auto by_number = [&](std::size_t a, std::size_t b) {
-      return pending_[a].n < pending_[b].n;
-    };
-    if (!std::is_sorted(writes.begin(), writes.end(), by_number)) {
-      std::sort(writes.begin(), writes.end(), by_number);
-    }
+  for (const FileWrites& f : files) {
+    const auto& writes = f.records;
     DataFile* d = handle(f.channel);
     for (std::size_t k = 0; k < writes.size();) {
       const PendingWrite& w = pending_[writes[k]];
-      const auto offset = static_cast<std::uint64_t>(w.n - 1) * f.length;
+      const std::uint64_t offset = offset_of(f, writes[k]);
       const bool grows = offset >= f.old_size;
       std::size_t e = k + 1;
       while (e < writes.size() && pending_[writes[e]].n == pending_[writes[e - 1]].n + 1 &&
-             (static_cast<std::uint64_t>(pending_[writes[e]].n - 1) * f.length >= f.old_size) ==
-                 grows &&
+             (offset_of(f, writes[e]) >= f.old_size) == grows &&
              (e - k + 1) * f.length <= kReadAheadBytes) {
         ++e;
       }
@@ -586,7 +575,6 @@ void RecordFiles::commit(bool may_raise) {
 
   journal_written_ = false;
   data_started_ = false;
-  written_journal_ = {};
   clear_pending();
 }
 
@@ -597,22 +585,12 @@ void RecordFiles::forget_kept_blocks() {
 void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
+      // The original bytes go back from the journal, which is complete and
+      // durable; when that fails the journal stays, and the next operation
+      // or start-up rolls it back.
       forget_kept_blocks();
-      const auto files = decode_journal(written_journal_);
-      bool restored = files.has_value();
-      if (files) {
-        for (const JournalFile& j : *files) {
-          DataFile* f = handle_by_name(j.name);
-          if (!f || restore_file(*f, j) != 0) restored = false;
-        }
-      }
-      // When the original bytes could not all be written back, the journal
-      // stays: the next operation or start-up rolls it back.
-      if (restored && journal_) {
-        if (journal_->truncate(0) == 0) journal_->sync();
-      } else {
-        rollback_owed_ = true;
-      }
+      bool undone = false;
+      if (!journal_ || roll_back_journal(undone) != 0) rollback_owed_ = true;
     } else if (journal_written_ && journal_) {
       // A journal cut off before its sync: no data write had begun.
       journal_->truncate(0);
@@ -621,7 +599,6 @@ void RecordFiles::abandon() noexcept {
   }
   journal_written_ = false;
   data_started_ = false;
-  written_journal_ = {};
   clear_pending();
 }
 

@@ -204,8 +204,30 @@ class RecordFiles {
     bool first;  // the operation's first write of this record
   };
   std::span<const std::uint8_t> bytes_of(const PendingWrite& w) const {
-    return {pending_bytes_.data() + w.at, file_spec(w.channel).record_length};
+    return {pending_bytes_.at(w.at), file_spec(w.channel).record_length};
   }
+  // The bytes of the pending records, one after the other in blocks of
+  // 64 KiB that never move (a record never spans two), so that a long run
+  // copies nothing as it grows.
+  class PendingBytes {
+   public:
+    // Keeps a copy of the bytes; their place.
+    std::size_t add(std::span<const std::uint8_t> bytes);
+    const std::uint8_t* at(std::size_t place) const {
+      return blocks_[place / kBlock].get() + place % kBlock;
+    }
+    // Forgets the bytes from `place` on (a place `add` gave).
+    void drop_from(std::size_t place) { used_ = place; }
+    void clear() {
+      blocks_.clear();
+      used_ = 0;
+    }
+
+   private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::size_t used_ = 0;  // the place of the next bytes
+  };
   // A record of a channel as one key (never 0).
   static std::uint64_t record_key(Channel c, long n) {
     return (static_cast<std::uint64_t>(c) << 56) | static_cast<std::uint64_t>(n);
@@ -243,12 +265,11 @@ class RecordFiles {
   int depth_ = 0;
   bool keep_on_quit_ = false;
   std::vector<PendingWrite> pending_;
-  std::vector<std::uint8_t> pending_bytes_;  // the records' bytes, one after the other
+  PendingBytes pending_bytes_;
   PendingIndex latest_;
   std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
   std::array<std::unique_ptr<DataFile>, 8> kept_;
-  std::vector<std::uint8_t> written_journal_;  // the journal of the records being written
-  bool journal_written_ = false;               // the journal holds this operation's records
+  bool journal_written_ = false;  // the journal holds this operation's records
   bool data_started_ = false;
   // An abandoned operation whose original bytes could not all be written
   // back: the journal is rolled back before a file is opened again.

@@ -37,8 +37,17 @@ std::vector<JournalFile> two_files() {
           {"RNLDGRFL.DAT", 0, {}}};
 }
 
+// A journal longer than the pieces it is written in: 300 tenant records.
+std::vector<JournalFile> many_records() {
+  JournalFile f{"RNNAMEFL.DAT", 300 * 320, {}};
+  for (std::uint64_t r = 0; r < 300; ++r) {
+    f.records.push_back({r * 320, std::vector<std::uint8_t>(320, static_cast<std::uint8_t>(r))});
+  }
+  return {f, {"RNLDGRFL.DAT", 0, {}}};
+}
+
 TEST(Journal, WhatIsWrittenReadsBackTheSame) {
-  for (const auto& files : {std::vector<JournalFile>{}, two_files()}) {
+  for (const auto& files : {std::vector<JournalFile>{}, two_files(), many_records()}) {
     EXPECT_EQ(decode_journal(encode_journal(files)), files);
   }
 }
