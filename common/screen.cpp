@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "common/cp437.h"
 #include "common/text.h"
@@ -48,14 +49,15 @@ void Screen::set_window(int top, int bottom) {
 
 void Screen::clear() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  // One blank row, copied whole to every row of the window.
-  auto& first = cells_[top_ - 1];
-  first.fill(blank);
-  changes_.row_changed(top_);
-  for (int r = top_ + 1; r <= bottom_; ++r) {
-    cells_[r - 1] = first;
-    changes_.row_changed(r);
+  // One blank row, then the rows cleared so far copied after them, doubling
+  // each time (the rows lie one after the other).
+  cells_[top_ - 1].fill(blank);
+  for (int done = 1; done < bottom_ - top_ + 1;) {
+    const int copy = std::min(done, bottom_ - top_ + 1 - done);
+    std::memcpy(&cells_[top_ - 1 + done], &cells_[top_ - 1], sizeof cells_[0] * copy);
+    done += copy;
   }
+  for (int r = top_; r <= bottom_; ++r) changes_.row_changed(r);
   if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);
   row_ = top_;
   col_ = 1;
@@ -86,16 +88,29 @@ void Screen::newline() {
   col_ = 1;
 }
 
-void Screen::put(std::uint8_t c) {
-  if (col_ > kCols) newline();
-  cells_[row_ - 1][col_ - 1] =
-      Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  changes_.row_changed(row_);
-  ++col_;
+void Screen::print(std::string_view text) {
+  // The part of the text that fits on the row at a time.
+  while (!text.empty()) {
+    if (col_ > kCols) newline();
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
+    const Cell cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    Cell* out = &cells_[row_ - 1][col_ - 1];
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = cell;
+      out[i].ch = static_cast<std::uint8_t>(text[i]);
+    }
+    changes_.row_changed(row_);
+    col_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
 }
 
-void Screen::print(std::string_view text) {
-  for (char c : text) put(static_cast<std::uint8_t>(c));
+void Screen::spaces_to(int col) {
+  if (col_ >= col) return;
+  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  std::fill(&cells_[row_ - 1][col_ - 1], &cells_[row_ - 1][col - 1], blank);
+  changes_.row_changed(row_);
+  col_ = col;
 }
 
 void Screen::at_column(int n) {
@@ -103,7 +118,7 @@ void Screen::at_column(int n) {
   if (col_ > n) {
     newline();
   }
-  while (col_ < n) put(' ');
+  spaces_to(n);
 }
 
 void Screen::next_zone() {
@@ -111,8 +126,7 @@ void Screen::next_zone() {
     newline();
     return;
   }
-  const int next = ((col_ - 1) / 14 + 1) * 14 + 1;
-  while (col_ < next) put(' ');
+  spaces_to(((col_ - 1) / 14 + 1) * 14 + 1);
 }
 
 void Screen::backspace() {
