@@ -31,6 +31,26 @@ void ScreenChanges::whole_screen_cleared(std::uint8_t fg, std::uint8_t bg) {
   clear_bg_ = bg;
 }
 
+namespace {
+
+// The rows of the cells lie one after the other, without gaps.
+static_assert(sizeof(std::array<std::array<Cell, Screen::kCols>, Screen::kRows>) ==
+              sizeof(Cell) * Screen::kCols * Screen::kRows);
+
+// Sets `out[0]` to `cell` and copies it over the `bytes` bytes from `out`
+// on, doubling the part copied each time.
+void repeat_cell(unsigned char* out, std::size_t bytes, Cell cell) {
+  if (bytes == 0) return;
+  std::memcpy(out, &cell, sizeof cell);
+  for (std::size_t done = sizeof cell; done < bytes;) {
+    const std::size_t copy = std::min(done, bytes - done);
+    std::memcpy(out + done, out, copy);
+    done += copy;
+  }
+}
+
+}  // namespace
+
 Screen::Screen() {
   for (auto& r : cells_) r.fill(Cell{});
 }
@@ -49,14 +69,9 @@ void Screen::set_window(int top, int bottom) {
 
 void Screen::clear() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  // One blank row, then the rows cleared so far copied after them, doubling
-  // each time (the rows lie one after the other).
-  cells_[top_ - 1].fill(blank);
-  for (int done = 1; done < bottom_ - top_ + 1;) {
-    const int copy = std::min(done, bottom_ - top_ + 1 - done);
-    std::memcpy(&cells_[top_ - 1 + done], &cells_[top_ - 1], sizeof cells_[0] * copy);
-    done += copy;
-  }
+  // The window's rows lie one after the other in the cells.
+  repeat_cell(reinterpret_cast<unsigned char*>(&cells_) + (top_ - 1) * sizeof cells_[0],
+              static_cast<std::size_t>(bottom_ - top_ + 1) * sizeof cells_[0], blank);
   for (int r = top_; r <= bottom_; ++r) changes_.row_changed(r);
   if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);
   row_ = top_;
@@ -93,12 +108,10 @@ void Screen::print(std::string_view text) {
   while (!text.empty()) {
     if (col_ > kCols) newline();
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
-    const Cell cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     Cell* out = &cells_[row_ - 1][col_ - 1];
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = cell;
-      out[i].ch = static_cast<std::uint8_t>(text[i]);
-    }
+    repeat_cell(reinterpret_cast<unsigned char*>(out), n * sizeof(Cell),
+                Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+    for (std::size_t i = 0; i < n; ++i) out[i].ch = static_cast<std::uint8_t>(text[i]);
     changes_.row_changed(row_);
     col_ += static_cast<int>(n);
     text.remove_prefix(n);
@@ -108,7 +121,8 @@ void Screen::print(std::string_view text) {
 void Screen::spaces_to(int col) {
   if (col_ >= col) return;
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  std::fill(&cells_[row_ - 1][col_ - 1], &cells_[row_ - 1][col - 1], blank);
+  repeat_cell(reinterpret_cast<unsigned char*>(&cells_[row_ - 1][col_ - 1]),
+              static_cast<std::size_t>(col - col_) * sizeof(Cell), blank);
   changes_.row_changed(row_);
   col_ = col;
 }
