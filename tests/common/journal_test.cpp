@@ -30,6 +30,39 @@ TEST(JournalCheck, GivesTheCommonCrc32) {
   EXPECT_EQ(crc32(bytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
 }
 
+// The check by its definition, a bit at a time.
+std::uint32_t crc32_bit_by_bit(std::span<const std::uint8_t> bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const std::uint8_t b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// Long texts take the check's faster paths: every length up to a few
+// hundred bytes, from aligned and unaligned starts, whole or in two pieces.
+TEST(JournalCheck, LongTextsGiveTheCheckOfItsDefinition) {
+  std::vector<std::uint8_t> text(700);
+  std::uint32_t seed = 12345;
+  for (auto& b : text) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  for (const std::size_t from : {0, 1, 7}) {
+    for (std::size_t n = 0; from + n <= 400; ++n) {
+      const auto part = std::span<const std::uint8_t>(text).subspan(from, n);
+      ASSERT_EQ(crc32(part), crc32_bit_by_bit(part)) << n << " bytes from " << from;
+      const std::size_t cut = n / 3;
+      EXPECT_EQ(
+          crc32_end(crc32_step(crc32_step(crc32_begin(), part.first(cut)), part.subspan(cut))),
+          crc32(part))
+          << n << " bytes cut at " << cut;
+    }
+  }
+  EXPECT_EQ(crc32(text), crc32_bit_by_bit(text));
+}
+
 // Two files: the name file with two records (the second a partial last
 // record), the ledger file grown from empty.
 std::vector<JournalFile> two_files() {
