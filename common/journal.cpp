@@ -12,24 +12,19 @@ namespace rentora {
 
 namespace {
 
-constexpr std::size_t kHeaderLength = 32;
+constexpr std::size_t kHeaderLength = JournalWriter::kHeaderLength;
 constexpr char kMagic[16] = "RENTORA JOURNAL";
 constexpr std::size_t kMaxNameLength = 12;
 
-// Appends v little-endian in `width` bytes.
-void put(std::vector<std::uint8_t>& out, std::uint64_t v, std::size_t width) {
-  std::uint8_t b[8];
-  for (std::size_t i = 0; i < width; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-  out.insert(out.end(), b, b + width);
-}
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  put(out, v, 2);
+// Stores v little-endian in `width` bytes at `out`; the place after them.
+std::uint8_t* store(std::uint8_t* out, std::uint64_t v, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  return out + width;
 }
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  put(out, v, 4);
-}
-void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-  put(out, v, 8);
+  std::uint8_t b[4];
+  store(b, v, 4);
+  out.insert(out.end(), b, b + 4);
 }
 
 // Reads the body field by field; any read past the end marks it damaged.
@@ -181,34 +176,44 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
 }
 
 JournalWriter::JournalWriter(Send send)
-    : send_(std::move(send)), sent_(0), body_check_(crc32_begin()) {
-  held_.reserve(kPiece);
-}
+    : send_(std::move(send)), sent_(0), body_check_(crc32_begin()) {}
 
 void JournalWriter::send_held() {
-  if (held_.empty()) return;
-  body_check_ = crc32_step(body_check_, held_);
-  send_(kHeaderLength + sent_, held_);
-  sent_ += held_.size();
-  held_.clear();
+  if (held_ == 0) return;
+  const std::span<const std::uint8_t> bytes(piece_.get(), held_);
+  body_check_ = crc32_step(body_check_, bytes);
+  send_(kHeaderLength + sent_, bytes);
+  sent_ += held_;
+  held_ = 0;
+}
+
+std::uint8_t* JournalWriter::take(std::size_t n) {
+  if (held_ + n > room_) {
+    send_held();
+    if (n > room_) {
+      room_ = std::max(n, kPiece);
+      piece_ = std::make_unique_for_overwrite<std::uint8_t[]>(room_);
+    }
+  }
+  std::uint8_t* at = piece_.get() + held_;
+  held_ += n;
+  return at;
 }
 
 void JournalWriter::add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records) {
-  if (held_.size() + 2 + name.size() + 12 > kPiece) send_held();
-  put16(held_, static_cast<std::uint16_t>(name.size()));
-  held_.insert(held_.end(), name.begin(), name.end());
-  put64(held_, old_size);
-  put32(held_, records);
+  std::uint8_t* out = take(2 + name.size() + 12);
+  out = store(out, name.size(), 2);
+  out = std::copy(name.begin(), name.end(), out);
+  out = store(out, old_size, 8);
+  store(out, records, 4);
   ++files_;
 }
 
 std::span<std::uint8_t> JournalWriter::add_record(std::uint64_t offset, std::uint32_t length) {
-  if (held_.size() + 12 + length > kPiece) send_held();
-  put64(held_, offset);
-  put32(held_, length);
-  const std::size_t at = held_.size();
-  held_.resize(at + length);
-  return {held_.data() + at, length};
+  std::uint8_t* out = take(12 + std::size_t{length});
+  out = store(out, offset, 8);
+  out = store(out, length, 4);
+  return {out, length};
 }
 
 void JournalWriter::finish() {

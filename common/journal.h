@@ -21,6 +21,7 @@
 //          and original bytes
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -61,13 +62,11 @@ inline std::uint32_t crc32_end(std::uint32_t state) {
 // The journal's bytes.
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files);
 
-// Writes a journal piece by piece, file by file and record by record,
-// through `send` (the offset in the journal and the bytes), in pieces of
-// about 64 KiB: an operation reads the original bytes straight into their
-// place and never holds the whole journal. The body goes first and the
-// header, with the checks, last, so that a journal cut off before `finish`
-// has no valid header and is no journal. The bytes sent make exactly what
-// encode_journal gives for the same files.
+// Lays out a journal piece by piece, file by file and record by record, and
+// gives the pieces (of about 64 KiB) to `send` with their offset in the
+// journal, so that an operation reads the original bytes straight into
+// their place. The body goes first and the header, with the checks, last.
+// The bytes sent make exactly what encode_journal gives for the same files.
 class JournalWriter {
  public:
   using Send = std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
@@ -81,12 +80,20 @@ class JournalWriter {
   void finish();
 
   static constexpr std::size_t kPiece = 64 * 1024;
+  // The length of the header, of a file's entry before its records and of a record's.
+  static constexpr std::size_t kHeaderLength = 32;
+  static std::size_t file_length(std::size_t name_length) { return 2 + name_length + 8 + 4; }
+  static std::size_t record_length(std::size_t original) { return 8 + 4 + original; }
 
  private:
   void send_held();
+  // Room for the next n bytes in the piece, sending the piece first when full.
+  std::uint8_t* take(std::size_t n);
   Send send_;
-  std::vector<std::uint8_t> held_;
-  std::uint64_t sent_;  // the body's bytes sent so far, from the header's end
+  std::unique_ptr<std::uint8_t[]> piece_;
+  std::size_t room_ = 0;  // the piece's length
+  std::size_t held_ = 0;  // bytes in it not yet sent
+  std::uint64_t sent_;    // the body's bytes sent so far, from the header's end
   std::uint32_t files_ = 0;
   std::uint32_t body_check_;  // the running CRC-32 state of the body sent
 };

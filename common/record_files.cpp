@@ -463,6 +463,7 @@ void RecordFiles::commit(bool may_raise) {
     std::uint64_t length = 0;  // of a record
     std::uint64_t old_size = 0;
     std::vector<std::size_t> records;  // into pending_
+    std::size_t within = 0;            // of them (the first) within the old size
   };
   std::vector<FileWrites> files;
   std::array<std::size_t, 8> file_of{};  // channel -> into `files`, + 1
@@ -498,25 +499,35 @@ void RecordFiles::commit(bool may_raise) {
   // The journal: each file's old size and the original bytes of its records
   // within it, in file order, read straight into the journal's pieces;
   // records that lie close together come in one read of up to 64 KiB.
-  journal_written_ = true;
-  JournalWriter journal([&](std::uint64_t at, std::span<const std::uint8_t> bytes) {
-    attempt(may_raise, first_where, [&] { return journal_->write_at(at, bytes); });
-  });
-  std::vector<std::uint8_t> span;
-  for (const FileWrites& f : files) {
-    const auto within = static_cast<std::size_t>(
+  std::size_t journal_length = JournalWriter::kHeaderLength;
+  for (FileWrites& f : files) {
+    f.within = static_cast<std::size_t>(
         std::partition_point(f.records.begin(), f.records.end(),
                              [&](std::size_t i) { return offset_of(f, i) < f.old_size; }) -
         f.records.begin());
-    journal.add_file(file_spec(f.channel).name, f.old_size, static_cast<std::uint32_t>(within));
+    journal_length += JournalWriter::file_length(std::strlen(file_spec(f.channel).name));
+    for (std::size_t k = 0; k < f.within; ++k) {
+      journal_length +=
+          JournalWriter::record_length(std::min(f.length, f.old_size - offset_of(f, f.records[k])));
+    }
+  }
+  // Gathered whole and written in one write: a journal seen with any length
+  // is whole but for the write under way.
+  std::vector<std::uint8_t> whole(journal_length);
+  JournalWriter journal([&](std::uint64_t at, std::span<const std::uint8_t> bytes) {
+    std::memcpy(whole.data() + at, bytes.data(), bytes.size());
+  });
+  std::vector<std::uint8_t> span;
+  for (const FileWrites& f : files) {
+    journal.add_file(file_spec(f.channel).name, f.old_size, static_cast<std::uint32_t>(f.within));
     DataFile* d = handle(f.channel);
-    for (std::size_t k = 0; k < within;) {
+    for (std::size_t k = 0; k < f.within;) {
       const std::uint64_t from = offset_of(f, f.records[k]);
       const auto end_of = [&](std::size_t e) {
         return std::min(offset_of(f, f.records[e]) + f.length, f.old_size);
       };
       std::size_t e = k + 1;
-      while (e < within && end_of(e) - from <= kReadAheadBytes) ++e;
+      while (e < f.within && end_of(e) - from <= kReadAheadBytes) ++e;
       span.resize(static_cast<std::size_t>(end_of(e - 1) - from));
       attempt(may_raise, first_where, [&] { return d->read_at(from, span); });
       for (; k < e; ++k) {
@@ -528,6 +539,8 @@ void RecordFiles::commit(bool may_raise) {
     }
   }
   journal.finish();
+  journal_written_ = true;
+  attempt(may_raise, first_where, [&] { return journal_->write_at(0, whole); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
   data_started_ = true;
