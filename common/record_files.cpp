@@ -539,8 +539,9 @@ void RecordFiles::commit(bool may_raise) {
     }
   }
   journal.finish();
+  written_journal_ = std::move(whole);
   journal_written_ = true;
-  attempt(may_raise, first_where, [&] { return journal_->write_at(0, whole); });
+  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
   data_started_ = true;
@@ -588,6 +589,7 @@ void RecordFiles::commit(bool may_raise) {
 
   journal_written_ = false;
   data_started_ = false;
+  written_journal_ = {};
   clear_pending();
 }
 
@@ -598,12 +600,22 @@ void RecordFiles::forget_kept_blocks() {
 void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
-      // The original bytes go back from the journal, which is complete and
-      // durable; when that fails the journal stays, and the next operation
-      // or start-up rolls it back.
       forget_kept_blocks();
-      bool undone = false;
-      if (!journal_ || roll_back_journal(undone) != 0) rollback_owed_ = true;
+      const auto files = decode_journal(written_journal_);
+      bool restored = files.has_value();
+      if (files) {
+        for (const JournalFile& j : *files) {
+          DataFile* f = handle_by_name(j.name);
+          if (!f || restore_file(*f, j) != 0) restored = false;
+        }
+      }
+      // When the original bytes could not all be written back, the journal
+      // stays: the next operation or start-up rolls it back.
+      if (restored && journal_) {
+        if (journal_->truncate(0) == 0) journal_->sync();
+      } else {
+        rollback_owed_ = true;
+      }
     } else if (journal_written_ && journal_) {
       // A journal cut off before its sync: no data write had begun.
       journal_->truncate(0);
@@ -612,6 +624,7 @@ void RecordFiles::abandon() noexcept {
   }
   journal_written_ = false;
   data_started_ = false;
+  written_journal_ = {};
   clear_pending();
 }
 

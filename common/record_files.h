@@ -53,9 +53,10 @@ class RecordFiles {
   // Inside an operation a write only takes the record; reads and counts see
   // it at once. When the outermost operation's block ends, the original
   // bytes of the records about to change are written to the journal
-  // (RENTORA.JNL) and made durable, the records are written in the order
-  // the block wrote them, the files are made durable and the journal is
-  // emptied. A failure there goes to the error trap like any failed write,
+  // (RENTORA.JNL) and made durable, the records are written file by file
+  // (in the order of each file's first write), each file's in file order
+  // with neighbouring records in one write, the files are made durable and
+  // the journal is emptied. A failure there goes to the error trap like any failed write,
   // with the line of the write: a retry repeats it; any way out of the trap
   // (menu, restart) writes the original bytes back, so the operation is
   // undone. A block left by an exception (a trap's quit) writes nothing.
@@ -269,7 +270,8 @@ class RecordFiles {
   PendingIndex latest_;
   std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
   std::array<std::unique_ptr<DataFile>, 8> kept_;
-  bool journal_written_ = false;  // the journal holds this operation's records
+  std::vector<std::uint8_t> written_journal_;  // the journal of the records being written
+  bool journal_written_ = false;               // the journal holds this operation's records
   bool data_started_ = false;
   // An abandoned operation whose original bytes could not all be written
   // back: the journal is rolled back before a file is opened again.
