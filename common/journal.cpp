@@ -1,28 +1,30 @@
 #include "common/journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace rentora {
 
 namespace {
 
-constexpr std::size_t kHeaderLength = 32;
+constexpr std::size_t kHeaderLength = JournalWriter::kHeaderLength;
 constexpr char kMagic[16] = "RENTORA JOURNAL";
 constexpr std::size_t kMaxNameLength = 12;
 
-void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  for (int i = 0; i < 2; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+// Stores v little-endian in `width` bytes at `out`; the place after them.
+std::uint8_t* store(std::uint8_t* out, std::uint64_t v, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+  return out + width;
 }
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void put64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  std::uint8_t b[4];
+  store(b, v, 4);
+  out.insert(out.end(), b, b + 4);
 }
 
 // Reads the body field by field; any read past the end marks it damaged.
@@ -72,9 +74,72 @@ std::uint32_t read32(std::span<const std::uint8_t> b, std::size_t at) {
   return v;
 }
 
+#if defined(__x86_64__)
+// The check of `n` bytes (at least 64, a multiple of 16) by carry-less
+// multiplication: four 16-byte lanes folded forward 64 bytes at a time, then
+// into one, then reduced to 32 bits (Barrett). The constants are powers of x
+// modulo the CRC-32 polynomial, bit-reflected.
+#define RENTORA_FOLDING __attribute__((target("pclmul,sse4.1")))
+RENTORA_FOLDING __m128i load(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+// x carried forward over the distance of `k`, added to `next`.
+RENTORA_FOLDING __m128i fold(__m128i x, __m128i k, __m128i next) {
+  return _mm_xor_si128(
+      _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+RENTORA_FOLDING std::uint32_t crc32_folded(std::uint32_t state, const std::uint8_t* b,
+                                           std::size_t n) {
+  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+  const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+  const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+  const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+
+  __m128i x1 = _mm_xor_si128(load(b), _mm_cvtsi32_si128(static_cast<int>(state)));
+  __m128i x2 = load(b + 16), x3 = load(b + 32), x4 = load(b + 48);
+  b += 64;
+  n -= 64;
+  for (; n >= 64; b += 64, n -= 64) {
+    x1 = fold(x1, k1k2, load(b));
+    x2 = fold(x2, k1k2, load(b + 16));
+    x3 = fold(x3, k1k2, load(b + 32));
+    x4 = fold(x4, k1k2, load(b + 48));
+  }
+  x1 = fold(x1, k3k4, x2);
+  x1 = fold(x1, k3k4, x3);
+  x1 = fold(x1, k3k4, x4);
+  for (; n >= 16; b += 16, n -= 16) x1 = fold(x1, k3k4, load(b));
+
+  // 128 bits to 64, then to 32.
+  x2 = _mm_clmulepi64_si128(x1, k3k4, 0x10);
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+  x2 = _mm_srli_si128(x1, 4);
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), x2);
+  x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
+  x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, low32), poly, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+}
+#undef RENTORA_FOLDING
+
+bool has_folding() {
+  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return has;
+}
+#endif
+
 }  // namespace
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes) {
+#if defined(__x86_64__)
+  if (bytes.size() >= 64 && has_folding()) {
+    const std::size_t folded = bytes.size() / 16 * 16;
+    state = crc32_folded(state, bytes.data(), folded);
+    bytes = bytes.subspan(folded);
+  }
+#endif
   // Eight bytes a step: table k gives the check of a byte followed by k zero bytes.
   static const auto tables = [] {
     std::array<std::array<std::uint32_t, 256>, 8> t{};
@@ -88,9 +153,9 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
     }
     return t;
   }();
+  std::uint32_t c = state;
   const std::uint8_t* b = bytes.data();
   std::size_t left = bytes.size();
-  std::uint32_t c = 0xFFFFFFFFu;
   for (; left >= 8; b += 8, left -= 8) {
     const std::uint32_t lo =
         c ^ (static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
@@ -103,37 +168,78 @@ std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
         tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
   }
   for (; left > 0; ++b, --left) c = tables[0][(c ^ *b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return c;
+}
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+  return crc32_end(crc32_step(crc32_begin(), bytes));
+}
+
+JournalWriter::JournalWriter(Send send)
+    : send_(std::move(send)), sent_(0), body_check_(crc32_begin()) {}
+
+void JournalWriter::send_held() {
+  if (held_ == 0) return;
+  const std::span<const std::uint8_t> bytes(piece_.get(), held_);
+  body_check_ = crc32_step(body_check_, bytes);
+  send_(kHeaderLength + sent_, bytes);
+  sent_ += held_;
+  held_ = 0;
+}
+
+std::uint8_t* JournalWriter::take(std::size_t n) {
+  if (held_ + n > room_) {
+    send_held();
+    if (n > room_) {
+      room_ = std::max(n, kPiece);
+      piece_ = std::make_unique_for_overwrite<std::uint8_t[]>(room_);
+    }
+  }
+  std::uint8_t* at = piece_.get() + held_;
+  held_ += n;
+  return at;
+}
+
+void JournalWriter::add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records) {
+  std::uint8_t* out = take(2 + name.size() + 12);
+  out = store(out, name.size(), 2);
+  out = std::copy(name.begin(), name.end(), out);
+  out = store(out, old_size, 8);
+  store(out, records, 4);
+  ++files_;
+}
+
+std::span<std::uint8_t> JournalWriter::add_record(std::uint64_t offset, std::uint32_t length) {
+  std::uint8_t* out = take(12 + std::size_t{length});
+  out = store(out, offset, 8);
+  out = store(out, length, 4);
+  return {out, length};
+}
+
+void JournalWriter::finish() {
+  send_held();
+  std::vector<std::uint8_t> header(kMagic, kMagic + sizeof kMagic);
+  put32(header, files_);
+  put32(header, static_cast<std::uint32_t>(sent_));
+  put32(header, crc32_end(body_check_));
+  put32(header, crc32_end(crc32_step(crc32_begin(), header)));
+  send_(0, header);
 }
 
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files) {
-  std::size_t length = kHeaderLength;
+  std::vector<std::uint8_t> out(kHeaderLength);
+  JournalWriter writer([&](std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (out.size() < offset + bytes.size()) out.resize(offset + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<long>(offset));
+  });
   for (const JournalFile& f : files) {
-    length += 2 + f.name.size() + 8 + 4;
-    for (const JournalRecord& r : f.records) length += 8 + 4 + r.original.size();
-  }
-  std::vector<std::uint8_t> out;
-  out.reserve(length);
-  out.assign(kMagic, kMagic + sizeof kMagic);
-  put32(out, static_cast<std::uint32_t>(files.size()));
-  put32(out, 0);  // body length
-  put32(out, 0);  // body check
-  put32(out, 0);  // header check
-  for (const JournalFile& f : files) {
-    put16(out, static_cast<std::uint16_t>(f.name.size()));
-    out.insert(out.end(), f.name.begin(), f.name.end());
-    put64(out, f.old_size);
-    put32(out, static_cast<std::uint32_t>(f.records.size()));
+    writer.add_file(f.name, f.old_size, static_cast<std::uint32_t>(f.records.size()));
     for (const JournalRecord& r : f.records) {
-      put64(out, r.offset);
-      put32(out, static_cast<std::uint32_t>(r.original.size()));
-      out.insert(out.end(), r.original.begin(), r.original.end());
+      const auto place = writer.add_record(r.offset, static_cast<std::uint32_t>(r.original.size()));
+      std::copy(r.original.begin(), r.original.end(), place.begin());
     }
   }
-  const std::span<const std::uint8_t> body(out.data() + kHeaderLength, out.size() - kHeaderLength);
-  set32(out, 20, static_cast<std::uint32_t>(body.size()));
-  set32(out, 24, crc32(body));
-  set32(out, 28, crc32({out.data(), 28}));
+  writer.finish();
   return out;
 }
 

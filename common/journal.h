@@ -20,9 +20,12 @@
 //          number of records (4); for each record its offset (8), length (4)
 //          and original bytes
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/file_system.h"
@@ -47,9 +50,53 @@ struct JournalFile {
 };
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
+// The same check taken piece by piece: begin, a step for each piece, end.
+inline std::uint32_t crc32_begin() {
+  return 0xFFFFFFFFu;
+}
+std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes);
+inline std::uint32_t crc32_end(std::uint32_t state) {
+  return state ^ 0xFFFFFFFFu;
+}
 
 // The journal's bytes.
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalFile>& files);
+
+// Lays out a journal piece by piece, file by file and record by record, and
+// gives the pieces (of about 64 KiB) to `send` with their offset in the
+// journal, so that an operation reads the original bytes straight into
+// their place. The body goes first and the header, with the checks, last.
+// The bytes sent make exactly what encode_journal gives for the same files.
+class JournalWriter {
+ public:
+  using Send = std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
+  explicit JournalWriter(Send send);
+  // The next file and how many records follow it.
+  void add_file(std::string_view name, std::uint64_t old_size, std::uint32_t records);
+  // The place of the next record's original bytes, to be filled before the
+  // next call.
+  std::span<std::uint8_t> add_record(std::uint64_t offset, std::uint32_t length);
+  // Sends what is held, then the header.
+  void finish();
+
+  static constexpr std::size_t kPiece = 64 * 1024;
+  // The length of the header, of a file's entry before its records and of a record's.
+  static constexpr std::size_t kHeaderLength = 32;
+  static std::size_t file_length(std::size_t name_length) { return 2 + name_length + 8 + 4; }
+  static std::size_t record_length(std::size_t original) { return 8 + 4 + original; }
+
+ private:
+  void send_held();
+  // Room for the next n bytes in the piece, sending the piece first when full.
+  std::uint8_t* take(std::size_t n);
+  Send send_;
+  std::unique_ptr<std::uint8_t[]> piece_;
+  std::size_t room_ = 0;  // the piece's length
+  std::size_t held_ = 0;  // bytes in it not yet sent
+  std::uint64_t sent_;    // the body's bytes sent so far, from the header's end
+  std::uint32_t files_ = 0;
+  std::uint32_t body_check_;  // the running CRC-32 state of the body sent
+};
 // The files of a complete journal; nothing for bytes that are not one (empty,
 // torn, damaged or foreign). A file name must be a plain name of the data
 // directory (letters, digits, '.' and '_', at most 12 characters), and every

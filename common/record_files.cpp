@@ -41,9 +41,7 @@ RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors
 }
 
 RecordFiles::~RecordFiles() {
-  pending_.clear();
-  latest_.clear();
-  pending_top_.fill(0);
+  clear_pending();
   release();
 }
 
@@ -154,10 +152,9 @@ void RecordFiles::read(Channel c, long n, const Where& where) {
     if (!f) return;
     Slot& s = slot(c);
     if (in_operation()) {
-      const auto w = latest_.find(record_key(c, n));
-      if (w != latest_.end()) {
-        const auto& bytes = pending_[w->second].bytes;
-        std::copy(bytes.begin(), bytes.end(), s.buffer.data());
+      if (const std::size_t* w = latest_.find(record_key(c, n))) {
+        const auto bytes = bytes_of(pending_[*w]);
+        std::memcpy(s.buffer.data(), bytes.data(), bytes.size());
         return;
       }
     }
@@ -197,7 +194,8 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     Slot& s = slot(c);
     Record& buf = s.buffer;
     if (in_operation()) {
-      pending_.push_back({c, n, buf.bytes(), where, false});
+      const std::size_t at = pending_bytes_.add({buf.data(), buf.length()});
+      pending_.push_back({c, n, at, where, false});
       note_pending(pending_.size() - 1);
       return;
     }
@@ -281,6 +279,7 @@ void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
 
 void RecordFiles::drop_to(std::size_t mark) {
   if (mark >= pending_.size()) return;
+  pending_bytes_.drop_from(pending_[mark].at);
   pending_.resize(mark);
   latest_.clear();
   pending_top_.fill(0);
@@ -289,11 +288,81 @@ void RecordFiles::drop_to(std::size_t mark) {
 
 void RecordFiles::note_pending(std::size_t i) {
   PendingWrite& w = pending_[i];
-  const auto [at, added] = latest_.insert_or_assign(record_key(w.channel, w.n), i);
-  (void)at;
-  w.first = added;
+  w.first = latest_.set(record_key(w.channel, w.n), i);
   long& top = pending_top_[index_of(w.channel)];
   top = std::max(top, w.n);
+}
+
+void RecordFiles::clear_pending() {
+  pending_ = {};
+  pending_bytes_.clear();
+  latest_.clear();
+  pending_top_.fill(0);
+}
+
+std::size_t RecordFiles::PendingBytes::add(std::span<const std::uint8_t> bytes) {
+  if (used_ % kBlock + bytes.size() > kBlock) used_ = (used_ / kBlock + 1) * kBlock;
+  const std::size_t block = used_ / kBlock;
+  while (blocks_.size() <= block) {
+    blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlock));
+  }
+  const std::size_t place = used_;
+  std::memcpy(blocks_[block].get() + place % kBlock, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  return place;
+}
+
+std::size_t RecordFiles::PendingIndex::slot_of(std::uint64_t key) const {
+  // Fibonacci hashing: the top bits of the key times 2^64 / the golden ratio.
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+}
+
+void RecordFiles::PendingIndex::grow() {
+  std::vector<Entry> old = std::move(table_);
+  const std::size_t length = old.empty() ? 64 : old.size() * 2;
+  table_.assign(length, Entry{});
+  shift_ = 64;
+  for (std::size_t l = length; l > 1; l /= 2) --shift_;
+  const std::size_t mask = length - 1;
+  for (const Entry& e : old) {
+    if (e.key == 0) continue;
+    std::size_t i = slot_of(e.key);
+    while (table_[i].key != 0) i = (i + 1) & mask;
+    table_[i] = e;
+  }
+}
+
+bool RecordFiles::PendingIndex::set(std::uint64_t key, std::size_t value) {
+  if (2 * (used_ + 1) > table_.size()) grow();
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = slot_of(key);; i = (i + 1) & mask) {
+    Entry& e = table_[i];
+    if (e.key == key) {
+      e.value = value;
+      return false;
+    }
+    if (e.key == 0) {
+      e = {key, value};
+      ++used_;
+      return true;
+    }
+  }
+}
+
+const std::size_t* RecordFiles::PendingIndex::find(std::uint64_t key) const {
+  if (used_ == 0) return nullptr;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = slot_of(key);; i = (i + 1) & mask) {
+    const Entry& e = table_[i];
+    if (e.key == key) return &e.value;
+    if (e.key == 0) return nullptr;
+  }
+}
+
+void RecordFiles::PendingIndex::clear() {
+  table_ = {};
+  shift_ = 64;
+  used_ = 0;
 }
 
 DataFile* RecordFiles::handle(Channel c) {
@@ -380,102 +449,148 @@ void RecordFiles::commit(bool may_raise) {
   if (pending_.empty()) return;
   const Where& first_where = pending_.front().where;
 
-  // Each record once, in the order of its first write, with its last bytes.
-  std::vector<std::size_t> order;
-  order.reserve(latest_.size());
-  for (const PendingWrite& w : pending_) {
-    if (w.first) order.push_back(latest_.at(record_key(w.channel, w.n)));
-  }
-
-  // The journal: each file's old size and the original bytes of the records
-  // about to be overwritten.
-  std::vector<JournalFile> journal;
-  std::array<std::size_t, 8> journal_of{};  // channel -> its file in `journal`, + 1
-  std::array<std::vector<std::size_t>, 8> records_of;
-  for (const std::size_t i : order) {
-    const PendingWrite& w = pending_[i];
-    std::size_t& at = journal_of[index_of(w.channel)];
-    if (at == 0) {
-      DataFile* f = handle(w.channel);
-      JournalFile j;
-      j.name = file_spec(w.channel).name;
-      attempt(may_raise, w.where, [&] { return f->size(j.old_size); });
-      journal.push_back(std::move(j));
-      at = journal.size();
-    }
-    JournalFile& jf = journal[at - 1];
-    const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
-    if (offset >= jf.old_size) continue;
-    JournalRecord r;
-    r.offset = offset;
-    r.original.resize(
-        static_cast<std::size_t>(std::min<std::uint64_t>(w.bytes.size(), jf.old_size - offset)));
-    records_of[index_of(w.channel)].push_back(jf.records.size());
-    jf.records.push_back(std::move(r));
-  }
-  // The original bytes, read in file order: records that lie close together
-  // come in one read of up to 64 KiB.
-  std::vector<std::uint8_t> span;
-  for (std::size_t c = 0; c < 8; ++c) {
-    if (journal_of[c] == 0) continue;
-    auto& records = journal[journal_of[c] - 1].records;
-    auto& numbers = records_of[c];
-    std::sort(numbers.begin(), numbers.end(),
-              [&](std::size_t a, std::size_t b) { return records[a].offset < records[b].offset; });
-    DataFile* f = handle(static_cast<Channel>(c + 1));
-    for (std::size_t k = 0; k < numbers.size();) {
-      const std::uint64_t from = records[numbers[k]].offset;
-      std::size_t e = k + 1;
-      std::uint64_t to = from + records[numbers[k]].original.size();
-      while (e < numbers.size() &&
-             records[numbers[e]].offset + records[numbers[e]].original.size() - from <=
-                 kReadAheadBytes) {
-        to = records[numbers[e]].offset + records[numbers[e]].original.size();
-        ++e;
-      }
-      span.resize(static_cast<std::size_t>(to - from));
-      attempt(may_raise, first_where, [&] { return f->read_at(from, span); });
-      for (; k < e; ++k) {
-        JournalRecord& r = records[numbers[k]];
-        std::memcpy(r.original.data(), span.data() + (r.offset - from), r.original.size());
-      }
-    }
-  }
-
   open_journal(may_raise, first_where);
   // A journal left behind by an operation that was cut off is undone first.
   attempt(may_raise, first_where, [&] {
     bool undone = false;
     return roll_back_journal(undone);
   });
-  const std::vector<std::uint8_t> bytes = encode_journal(journal);
+
+  // Each file the operation writes, in the order of its first write: its
+  // size before the operation and its records, each once with its last bytes.
+  struct FileWrites {
+    Channel channel = Channel::Name;
+    std::uint64_t length = 0;  // of a record
+    std::uint64_t old_size = 0;
+    std::vector<std::size_t> records;  // into pending_
+    std::size_t within = 0;            // of them (the first) within the old size
+  };
+  std::vector<FileWrites> files;
+  std::array<std::size_t, 8> file_of{};  // channel -> into `files`, + 1
+  for (const PendingWrite& first : pending_) {
+    if (!first.first) continue;
+    const std::size_t i = *latest_.find(record_key(first.channel, first.n));
+    const PendingWrite& w = pending_[i];
+    std::size_t& at = file_of[index_of(w.channel)];
+    if (at == 0) {
+      FileWrites f;
+      f.channel = w.channel;
+      f.length = file_spec(w.channel).record_length;
+      DataFile* d = handle(w.channel);
+      attempt(may_raise, w.where, [&] { return d->size(f.old_size); });
+      files.push_back(std::move(f));
+      at = files.size();
+    }
+    files[at - 1].records.push_back(i);
+  }
+  // In file order.
+  for (FileWrites& f : files) {
+    const auto by_number = [&](std::size_t a, std::size_t b) {
+      return pending_[a].n < pending_[b].n;
+    };
+    if (!std::is_sorted(f.records.begin(), f.records.end(), by_number)) {
+      std::sort(f.records.begin(), f.records.end(), by_number);
+    }
+  }
+  const auto offset_of = [&](const FileWrites& f, std::size_t i) {
+    return static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
+  };
+
+  // The journal: each file's old size and the original bytes of its records
+  // within it, in file order, read straight into the journal's pieces;
+  // records that lie close together come in one read of up to 64 KiB.
+  std::size_t journal_length = JournalWriter::kHeaderLength;
+  for (FileWrites& f : files) {
+    f.within = static_cast<std::size_t>(
+        std::partition_point(f.records.begin(), f.records.end(),
+                             [&](std::size_t i) { return offset_of(f, i) < f.old_size; }) -
+        f.records.begin());
+    journal_length += JournalWriter::file_length(std::strlen(file_spec(f.channel).name));
+    for (std::size_t k = 0; k < f.within; ++k) {
+      journal_length +=
+          JournalWriter::record_length(std::min(f.length, f.old_size - offset_of(f, f.records[k])));
+    }
+  }
+  // Gathered whole and written in one write: a journal seen with any length
+  // is whole but for the write under way.
+  std::vector<std::uint8_t> whole(journal_length);
+  JournalWriter journal([&](std::uint64_t at, std::span<const std::uint8_t> bytes) {
+    std::memcpy(whole.data() + at, bytes.data(), bytes.size());
+  });
+  std::vector<std::uint8_t> span;
+  for (const FileWrites& f : files) {
+    journal.add_file(file_spec(f.channel).name, f.old_size, static_cast<std::uint32_t>(f.within));
+    DataFile* d = handle(f.channel);
+    for (std::size_t k = 0; k < f.within;) {
+      const std::uint64_t from = offset_of(f, f.records[k]);
+      const auto end_of = [&](std::size_t e) {
+        return std::min(offset_of(f, f.records[e]) + f.length, f.old_size);
+      };
+      std::size_t e = k + 1;
+      while (e < f.within && end_of(e) - from <= kReadAheadBytes) ++e;
+      span.resize(static_cast<std::size_t>(end_of(e - 1) - from));
+      attempt(may_raise, first_where, [&] { return d->read_at(from, span); });
+      for (; k < e; ++k) {
+        const std::uint64_t offset = offset_of(f, f.records[k]);
+        const auto length = static_cast<std::uint32_t>(end_of(k) - offset);
+        std::memcpy(journal.add_record(offset, length).data(), span.data() + (offset - from),
+                    length);
+      }
+    }
+  }
+  journal.finish();
+  written_journal_ = std::move(whole);
   journal_written_ = true;
-  attempt(may_raise, first_where, [&] { return journal_->write_at(0, bytes); });
+  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
-  written_journal_ = std::move(journal);
   data_started_ = true;
   // The files change behind the kept blocks from here on.
   forget_kept_blocks();
-  for (const std::size_t i : order) {
-    const PendingWrite& w = pending_[i];
-    DataFile* f = handle(w.channel);
-    const auto offset = static_cast<std::uint64_t>(w.n - 1) * w.bytes.size();
-    attempt(may_raise, w.where, [&] { return f->write_at(offset, w.bytes); });
+  // Each file in the order of its first write, its records in file order.
+  // Records that follow each other in the file go in one write of up to
+  // 64 KiB; records within the file's old size (whose original bytes the
+  // journal holds) and records past it (undone by cutting the file) are
+  // never in the same write. Once the journal is durable the order of these
+  // writes makes no difference to what a crash leaves.
+  std::vector<std::uint8_t> joined;
+  for (const FileWrites& f : files) {
+    const auto& writes = f.records;
+    DataFile* d = handle(f.channel);
+    for (std::size_t k = 0; k < writes.size();) {
+      const PendingWrite& w = pending_[writes[k]];
+      const std::uint64_t offset = offset_of(f, writes[k]);
+      const bool grows = offset >= f.old_size;
+      std::size_t e = k + 1;
+      while (e < writes.size() && pending_[writes[e]].n == pending_[writes[e - 1]].n + 1 &&
+             (offset_of(f, writes[e]) >= f.old_size) == grows &&
+             (e - k + 1) * f.length <= kReadAheadBytes) {
+        ++e;
+      }
+      std::span<const std::uint8_t> bytes = bytes_of(w);
+      if (e > k + 1) {
+        joined.clear();
+        for (std::size_t r = k; r < e; ++r) {
+          const auto record = bytes_of(pending_[writes[r]]);
+          joined.insert(joined.end(), record.begin(), record.end());
+        }
+        bytes = joined;
+      }
+      attempt(may_raise, w.where, [&] { return d->write_at(offset, bytes); });
+      k = e;
+    }
   }
-  for (const JournalFile& j : written_journal_) {
-    DataFile* f = handle_by_name(j.name);
-    attempt(may_raise, first_where, [&] { return f->sync(); });
+  for (const FileWrites& f : files) {
+    DataFile* d = handle(f.channel);
+    attempt(may_raise, first_where, [&] { return d->sync(); });
   }
   attempt(may_raise, first_where, [&] { return journal_->truncate(0); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
   journal_written_ = false;
   data_started_ = false;
-  written_journal_.clear();
-  pending_.clear();
-  latest_.clear();
-  pending_top_.fill(0);
+  written_journal_ = {};
+  clear_pending();
 }
 
 void RecordFiles::forget_kept_blocks() {
@@ -486,10 +601,13 @@ void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
       forget_kept_blocks();
-      bool restored = true;
-      for (const JournalFile& j : written_journal_) {
-        DataFile* f = handle_by_name(j.name);
-        if (!f || restore_file(*f, j) != 0) restored = false;
+      const auto files = decode_journal(written_journal_);
+      bool restored = files.has_value();
+      if (files) {
+        for (const JournalFile& j : *files) {
+          DataFile* f = handle_by_name(j.name);
+          if (!f || restore_file(*f, j) != 0) restored = false;
+        }
       }
       // When the original bytes could not all be written back, the journal
       // stays: the next operation or start-up rolls it back.
@@ -506,10 +624,8 @@ void RecordFiles::abandon() noexcept {
   }
   journal_written_ = false;
   data_started_ = false;
-  written_journal_.clear();
-  pending_.clear();
-  latest_.clear();
-  pending_top_.fill(0);
+  written_journal_ = {};
+  clear_pending();
 }
 
 void RecordFiles::release() noexcept {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,9 +53,10 @@ class RecordFiles {
   // Inside an operation a write only takes the record; reads and counts see
   // it at once. When the outermost operation's block ends, the original
   // bytes of the records about to change are written to the journal
-  // (RENTORA.JNL) and made durable, the records are written in the order
-  // the block wrote them, the files are made durable and the journal is
-  // emptied. A failure there goes to the error trap like any failed write,
+  // (RENTORA.JNL) and made durable, the records are written file by file
+  // (in the order of each file's first write), each file's in file order
+  // with neighbouring records in one write, the files are made durable and
+  // the journal is emptied. A failure there goes to the error trap like any failed write,
   // with the line of the write: a retry repeats it; any way out of the trap
   // (menu, restart) writes the original bytes back, so the operation is
   // undone. A block left by an exception (a trap's quit) writes nothing.
@@ -199,14 +200,62 @@ class RecordFiles {
   struct PendingWrite {
     Channel channel;
     long n;
-    std::vector<std::uint8_t> bytes;
+    std::size_t at;  // its bytes in pending_bytes_, the record's length of them
     Where where;
     bool first;  // the operation's first write of this record
   };
-  // A record of a channel as one key.
+  std::span<const std::uint8_t> bytes_of(const PendingWrite& w) const {
+    return {pending_bytes_.at(w.at), file_spec(w.channel).record_length};
+  }
+  // The bytes of the pending records, one after the other in blocks of
+  // 64 KiB that never move (a record never spans two), so that a long run
+  // copies nothing as it grows.
+  class PendingBytes {
+   public:
+    // Keeps a copy of the bytes; their place.
+    std::size_t add(std::span<const std::uint8_t> bytes);
+    const std::uint8_t* at(std::size_t place) const {
+      return blocks_[place / kBlock].get() + place % kBlock;
+    }
+    // Forgets the bytes from `place` on (a place `add` gave).
+    void drop_from(std::size_t place) { used_ = place; }
+    void clear() {
+      blocks_.clear();
+      used_ = 0;
+    }
+
+   private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::size_t used_ = 0;  // the place of the next bytes
+  };
+  // A record of a channel as one key (never 0).
   static std::uint64_t record_key(Channel c, long n) {
     return (static_cast<std::uint64_t>(c) << 56) | static_cast<std::uint64_t>(n);
   }
+  // The latest pending write of each record: record_key -> into pending_,
+  // kept in one table probed in turn from the key's hash.
+  class PendingIndex {
+   public:
+    // Sets the key's value; true when the key was not there before.
+    bool set(std::uint64_t key, std::size_t value);
+    // The key's value, or nullptr.
+    const std::size_t* find(std::uint64_t key) const;
+    void clear();
+
+   private:
+    struct Entry {
+      std::uint64_t key = 0;  // 0: free
+      std::size_t value = 0;
+    };
+    std::size_t slot_of(std::uint64_t key) const;
+    void grow();
+    std::vector<Entry> table_;  // a power of two long, at most half used
+    int shift_ = 64;            // 64 - log2 of the table's length
+    std::size_t used_ = 0;
+  };
+  // Forgets the operation's pending records.
+  void clear_pending();
   // Takes pending_[i] into latest_ and the channel's highest record.
   void note_pending(std::size_t i);
 
@@ -217,11 +266,12 @@ class RecordFiles {
   int depth_ = 0;
   bool keep_on_quit_ = false;
   std::vector<PendingWrite> pending_;
-  std::unordered_map<std::uint64_t, std::size_t> latest_;  // record_key -> into pending_
+  PendingBytes pending_bytes_;
+  PendingIndex latest_;
   std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
   std::array<std::unique_ptr<DataFile>, 8> kept_;
-  std::vector<JournalFile> written_journal_;
-  bool journal_written_ = false;  // the journal holds this operation's records
+  std::vector<std::uint8_t> written_journal_;  // the journal of the records being written
+  bool journal_written_ = false;               // the journal holds this operation's records
   bool data_started_ = false;
   // An abandoned operation whose original bytes could not all be written
   // back: the journal is rolled back before a file is opened again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "common/cp437.h"
 #include "common/text.h"
@@ -30,6 +31,26 @@ void ScreenChanges::whole_screen_cleared(std::uint8_t fg, std::uint8_t bg) {
   clear_bg_ = bg;
 }
 
+namespace {
+
+// The rows of the cells lie one after the other, without gaps.
+static_assert(sizeof(std::array<std::array<Cell, Screen::kCols>, Screen::kRows>) ==
+              sizeof(Cell) * Screen::kCols * Screen::kRows);
+
+// Sets `out[0]` to `cell` and copies it over the `bytes` bytes from `out`
+// on, doubling the part copied each time.
+void repeat_cell(unsigned char* out, std::size_t bytes, Cell cell) {
+  if (bytes == 0) return;
+  std::memcpy(out, &cell, sizeof cell);
+  for (std::size_t done = sizeof cell; done < bytes;) {
+    const std::size_t copy = std::min(done, bytes - done);
+    std::memcpy(out + done, out, copy);
+    done += copy;
+  }
+}
+
+}  // namespace
+
 Screen::Screen() {
   for (auto& r : cells_) r.fill(Cell{});
 }
@@ -48,14 +69,10 @@ void Screen::set_window(int top, int bottom) {
 
 void Screen::clear() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  // One blank row, copied whole to every row of the window.
-  auto& first = cells_[top_ - 1];
-  first.fill(blank);
-  changes_.row_changed(top_);
-  for (int r = top_ + 1; r <= bottom_; ++r) {
-    cells_[r - 1] = first;
-    changes_.row_changed(r);
-  }
+  // The window's rows lie one after the other in the cells.
+  repeat_cell(reinterpret_cast<unsigned char*>(&cells_) + (top_ - 1) * sizeof cells_[0],
+              static_cast<std::size_t>(bottom_ - top_ + 1) * sizeof cells_[0], blank);
+  for (int r = top_; r <= bottom_; ++r) changes_.row_changed(r);
   if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);
   row_ = top_;
   col_ = 1;
@@ -86,16 +103,28 @@ void Screen::newline() {
   col_ = 1;
 }
 
-void Screen::put(std::uint8_t c) {
-  if (col_ > kCols) newline();
-  cells_[row_ - 1][col_ - 1] =
-      Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  changes_.row_changed(row_);
-  ++col_;
+void Screen::print(std::string_view text) {
+  // The part of the text that fits on the row at a time.
+  while (!text.empty()) {
+    if (col_ > kCols) newline();
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
+    Cell* out = &cells_[row_ - 1][col_ - 1];
+    repeat_cell(reinterpret_cast<unsigned char*>(out), n * sizeof(Cell),
+                Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+    for (std::size_t i = 0; i < n; ++i) out[i].ch = static_cast<std::uint8_t>(text[i]);
+    changes_.row_changed(row_);
+    col_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
 }
 
-void Screen::print(std::string_view text) {
-  for (char c : text) put(static_cast<std::uint8_t>(c));
+void Screen::spaces_to(int col) {
+  if (col_ >= col) return;
+  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  repeat_cell(reinterpret_cast<unsigned char*>(&cells_[row_ - 1][col_ - 1]),
+              static_cast<std::size_t>(col - col_) * sizeof(Cell), blank);
+  changes_.row_changed(row_);
+  col_ = col;
 }
 
 void Screen::at_column(int n) {
@@ -103,7 +132,7 @@ void Screen::at_column(int n) {
   if (col_ > n) {
     newline();
   }
-  while (col_ < n) put(' ');
+  spaces_to(n);
 }
 
 void Screen::next_zone() {
@@ -111,8 +140,7 @@ void Screen::next_zone() {
     newline();
     return;
   }
-  const int next = ((col_ - 1) / 14 + 1) * 14 + 1;
-  while (col_ < next) put(' ');
+  spaces_to(((col_ - 1) / 14 + 1) * 14 + 1);
 }
 
 void Screen::backspace() {

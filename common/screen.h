@@ -123,7 +123,8 @@ class Screen {
  private:
   friend class FrameRenderer;
 
-  void put(std::uint8_t c);
+  // Spaces from the cursor up to column `col` of its row (nothing when it is there or past it).
+  void spaces_to(int col);
   void scroll_window();
 
   std::array<std::array<Cell, kCols>, kRows> cells_{};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "common/layouts.h"
 #include "common/number_format.h"
@@ -189,7 +190,7 @@ float posting_amount(Session& s, const PostingParameters& run) {
 // True for a set-up property with a tenant: record r holds property r, and
 // its name is neither "EMPTY" nor "VACANT".
 bool active_ledger(const Record& t, int r) {
-  return tenant::holds_property(t, r) && tenant::is_let_name(t.text(tenant::TenantName));
+  return tenant::holds_property(t, r) && tenant::is_let_name(t.view(tenant::TenantName));
 }
 
 void print_report_heading(Session& s) {
@@ -204,7 +205,10 @@ void print_report_heading(Session& s) {
   s.report.PageLineCount += 3;
 }
 
-void print_report_line(Session& s, const PostingParameters& run, int r, float amount) {
+// `what` is the line's end, the same on every line of the run: the code's
+// description and the remark.
+void print_report_line(Session& s, const PostingParameters& run, std::string_view what, int r,
+                       float amount) {
   Printer& p = s.printer;
   p.print(format_using(kMoneyFormat3, static_cast<float>(r)));
   p.at_column(6);
@@ -212,7 +216,7 @@ void print_report_line(Session& s, const PostingParameters& run, int r, float am
   p.at_column(16);
   p.print(format_using(kMoneyFormat1, amount));
   p.at_column(27);
-  p.print(text::fit(run.code.description, 20) + "  " + run.remark);
+  p.print(what);
   p.newline();
   if (++s.report.PageLineCount > kPageLines) {
     // To the end of the form (5 empty lines on a page the count follows,
@@ -233,7 +237,8 @@ void print_report_line(Session& s, const PostingParameters& run, int r, float am
 bool post_every_property(Session& s, const PostingParameters& run, float& total) {
   Console& con = s.con;
   RecordFiles::Run postings(s.files);
-  const NewLedgerLine line{0, text::fit(run.code.description, 20), run.date, run.remark};
+  NewLedgerLine posting{0, text::fit(run.code.description, 20), run.date, run.remark};
+  const std::string report_what = posting.description + "  " + run.remark;
   for (int r = 1; r <= s.settings.MaxPropertyNumber; ++r) {
     printing_interrupt_check(s);
     if (printing_interrupted(s)) return false;
@@ -245,8 +250,9 @@ bool post_every_property(Session& s, const PostingParameters& run, float& total)
     if (amount == 0) continue;
     con.print("POSTING TO TENANT: ");
     con.locate(1, 20);
-    con.print_line(t.text(tenant::TenantName) + " AMOUNT POSTED: $" + list_number(amount));
-    NewLedgerLine posting = line;
+    con.print(t.view(tenant::TenantName));
+    con.print(" AMOUNT POSTED: $");
+    con.print_line(list_number(amount));
     posting.amount = amount;
     if (!append_ledger_line(s, r, posting, BalanceUpdate::AddAmount)) {
       con.print_line("LEDGER IS FULL");
@@ -255,7 +261,7 @@ bool post_every_property(Session& s, const PostingParameters& run, float& total)
     }
     total += amount;
     ++s.report.ListedCount;
-    print_report_line(s, run, r, amount);
+    print_report_line(s, run, report_what, r, amount);
   }
   return true;
 }

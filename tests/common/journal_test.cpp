@@ -30,6 +30,39 @@ TEST(JournalCheck, GivesTheCommonCrc32) {
   EXPECT_EQ(crc32(bytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
 }
 
+// The check by its definition, a bit at a time.
+std::uint32_t crc32_bit_by_bit(std::span<const std::uint8_t> bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const std::uint8_t b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// Long texts take the check's faster paths: every length up to a few
+// hundred bytes, from aligned and unaligned starts, whole or in two pieces.
+TEST(JournalCheck, LongTextsGiveTheCheckOfItsDefinition) {
+  std::vector<std::uint8_t> text(700);
+  std::uint32_t seed = 12345;
+  for (auto& b : text) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(seed >> 24);
+  }
+  for (const std::size_t from : {0, 1, 7}) {
+    for (std::size_t n = 0; from + n <= 400; ++n) {
+      const auto part = std::span<const std::uint8_t>(text).subspan(from, n);
+      ASSERT_EQ(crc32(part), crc32_bit_by_bit(part)) << n << " bytes from " << from;
+      const std::size_t cut = n / 3;
+      EXPECT_EQ(
+          crc32_end(crc32_step(crc32_step(crc32_begin(), part.first(cut)), part.subspan(cut))),
+          crc32(part))
+          << n << " bytes cut at " << cut;
+    }
+  }
+  EXPECT_EQ(crc32(text), crc32_bit_by_bit(text));
+}
+
 // Two files: the name file with two records (the second a partial last
 // record), the ledger file grown from empty.
 std::vector<JournalFile> two_files() {
@@ -37,8 +70,17 @@ std::vector<JournalFile> two_files() {
           {"RNLDGRFL.DAT", 0, {}}};
 }
 
+// A journal longer than the pieces it is written in: 300 tenant records.
+std::vector<JournalFile> many_records() {
+  JournalFile f{"RNNAMEFL.DAT", 300 * 320, {}};
+  for (std::uint64_t r = 0; r < 300; ++r) {
+    f.records.push_back({r * 320, std::vector<std::uint8_t>(320, static_cast<std::uint8_t>(r))});
+  }
+  return {f, {"RNLDGRFL.DAT", 0, {}}};
+}
+
 TEST(Journal, WhatIsWrittenReadsBackTheSame) {
-  for (const auto& files : {std::vector<JournalFile>{}, two_files()}) {
+  for (const auto& files : {std::vector<JournalFile>{}, two_files(), many_records()}) {
     EXPECT_EQ(decode_journal(encode_journal(files)), files);
   }
 }
@@ -200,6 +242,35 @@ TEST_F(RecordOperations, LeavingTheTrapDuringTheWritingUndoesTheOperation) {
   EXPECT_EQ(errors.codes, std::vector<int>{error::kDiskMedia});
   EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT"), before);
   EXPECT_EQ(file_text(dir, kJournalName), "");
+}
+
+// The records reach the file in file order whatever the order of their
+// writes, each with its last bytes; neighbours go in one write, the records
+// within the file's old size apart from those that grow it.
+TEST_F(RecordOperations, NeighbouringRecordsGoInOneWriteWithTheirLastBytes) {
+  struct Writes : FileWatch {
+    std::vector<std::pair<std::uint64_t, std::size_t>> ledger;  // offset, length
+    bool before(Change change, const std::string& name, DataFile*, std::uint64_t offset,
+                std::span<const std::uint8_t> bytes) override {
+      if (change == Change::Write && name == "RNLDGRFL.DAT")
+        ledger.emplace_back(offset, bytes.size());
+      return true;
+    }
+  } watch;
+  files.open(Channel::Ledger);
+  for (long n = 1; n <= 4; ++n) write_ledger(n, 1);
+  fs.watch(&watch);
+  {
+    RecordFiles::Operation op(files);
+    for (const long n : {3, 1, 2, 6, 4, 5}) write_ledger(n, static_cast<float>(10 * n));
+    write_ledger(2, 99);
+  }
+  fs.watch(nullptr);
+  EXPECT_EQ(watch.ledger,
+            (std::vector<std::pair<std::uint64_t, std::size_t>>{{0, 200}, {200, 100}}));
+  for (const long n : {1, 3, 4, 5, 6}) EXPECT_EQ(read_ledger(n), 10 * n) << "record " << n;
+  EXPECT_EQ(read_ledger(2), 99);
+  EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT").size(), 300u);
 }
 
 TEST_F(RecordOperations, AClosedChannelKeepsItsFileUntilTheOperationEnds) {
