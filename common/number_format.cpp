@@ -10,16 +10,60 @@
 
 namespace rentora {
 
+namespace {
+
+// The "%.7G" text of a magnitude from 0.1 up to below 10,000,000, written at
+// `out` without printf; returns its end, or nullptr outside that range or
+// where the seven digits would carry into an eighth. A single times a power
+// of ten up to 10^7 is exact in a double, so rounding that product to a
+// whole number (half to even, the default rounding) gives the seven
+// significant digits printf gives for the exact value.
+char* seven_digits(double magnitude, char* out) {
+  static constexpr double kPower[] = {0.1, 1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+  if (!(magnitude >= kPower[0] && magnitude < kPower[8])) return nullptr;
+  int e = -1;  // the decimal exponent: 10^e <= magnitude < 10^(e+1)
+  while (magnitude >= kPower[e + 2]) ++e;
+  const double digits = std::nearbyint(magnitude * kPower[7 - e]);
+  if (digits >= 1e7) return nullptr;
+  char text[7];
+  auto n = static_cast<std::uint32_t>(digits);
+  for (int i = 6; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  int last = 6;  // trailing zeros after the point are not shown
+  while (last > e && text[last] == '0') --last;
+  char* o = out;
+  if (e < 0) *o++ = '0';
+  for (int i = 0; i <= e; ++i) *o++ = text[i];
+  if (last > e) {
+    *o++ = '.';
+    for (int i = e + 1; i <= last; ++i) *o++ = text[i];
+  }
+  return o;
+}
+
+}  // namespace
+
 std::string list_number(float value) {
   if (value == 0.0f) return " 0 ";
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
-  std::string s(buf);
-  // "%G" keeps the form of the exponent as "E+07"; drop a leading zero before
-  // the point ("0.5" -> ".5", "-0.5" -> "-.5").
-  std::string digits = s[0] == '-' ? s.substr(1) : s;
-  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
-  return (value < 0 ? "-" : " ") + digits + " ";
+  const double magnitude = std::fabs(static_cast<double>(value));
+  const char* end = seven_digits(magnitude, buf);
+  if (end == nullptr) {
+    const int n = std::snprintf(buf, sizeof buf, "%.7G", magnitude);
+    end = buf + std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+  }
+  // "%G" keeps the form of the exponent as "E+07"; a leading zero before the
+  // point is dropped ("0.5" -> ".5").
+  std::string_view digits(buf, static_cast<std::size_t>(end - buf));
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.remove_prefix(1);
+  std::string out;
+  out.reserve(digits.size() + 2);
+  out += value < 0 ? '-' : ' ';
+  out += digits;
+  out += ' ';
+  return out;
 }
 
 namespace {

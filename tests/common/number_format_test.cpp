@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "support/case_names.h"
 
 namespace rentora {
@@ -27,6 +34,40 @@ INSTANTIATE_TEST_SUITE_P(Values, ListNumbers,
                                            ListCase{0.1f, " .1 "},
                                            ListCase{25, " 25 "}),
                          [](const auto& i) { return testing::case_name_of(i.param.value); });
+
+// The list form by its definition: printf's "%.7G" with the sign in front
+// and a leading zero before the point left out.
+std::string list_number_by_printf(float value) {
+  if (value == 0.0f) return " 0 ";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.7G", std::fabs(static_cast<double>(value)));
+  std::string digits(buf);
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
+  return (value < 0 ? "-" : " ") + digits + " ";
+}
+
+TEST(ListNumbers, AreThoseOfTheirDefinitionAcrossTheSingles) {
+  std::vector<float> values = {0.1f, 0.09999999f, 0.099999994f, 1234567.5f, 1234568.5f,
+                               9999999.0f, 9999999.5f, 10000000.0f, 999999.94f, 99999.995f,
+                               1e-5f, 3.4e38f, 1.0f / 3.0f, 2.0f / 3.0f, 45.005f, 0.125f};
+  // Cents of an office's amounts, each power of ten's neighbours, and singles
+  // spread over every exponent by their bit patterns.
+  for (int cents = -200000; cents <= 200000; cents += 7) values.push_back(static_cast<float>(cents) / 100.0f);
+  for (float ten = 0.1f; ten < 1e8f; ten *= 10) {
+    values.push_back(std::nextafter(ten, 0.0f));
+    values.push_back(ten);
+    values.push_back(std::nextafter(ten, 1e9f));
+  }
+  for (std::uint32_t bits = 0x3D000000; bits < 0x4B800000; bits += 0x1357) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    values.push_back(f);
+    values.push_back(-f);
+  }
+  for (const float v : values) {
+    ASSERT_EQ(list_number(v), list_number_by_printf(v)) << std::hexfloat << v;
+  }
+}
 
 TEST(ListNumbers, AtMostSevenSignificantDigits) {
   EXPECT_EQ(list_number(1234.5678f), " 1234.568 ");
