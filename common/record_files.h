@@ -38,6 +38,28 @@ struct FileSpec {
 // The file and record length of a channel.
 const FileSpec& file_spec(Channel c);
 
+// An allocator whose new elements are left as they are, for buffers that a
+// read fills at once (a kept block grows to a whole file of some MiB).
+template <typename T>
+struct ReadOverAllocator : std::allocator<T> {
+  using value_type = T;
+  ReadOverAllocator() = default;
+  template <typename U>
+  ReadOverAllocator(const ReadOverAllocator<U>&) noexcept {}
+  template <typename U>
+  struct rebind {
+    using other = ReadOverAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 class RecordFiles {
  public:
   RecordFiles(FileSystem& fs, ErrorHandler& errors);
@@ -148,7 +170,7 @@ class RecordFiles {
     std::unique_ptr<DataFile> file;
     Record buffer;
     // The kept block: records first .. first + records - 1 of the open file.
-    std::vector<std::uint8_t> block;
+    std::vector<std::uint8_t, ReadOverAllocator<std::uint8_t>> block;
     long first = 0;
     long records = 0;
     // The file's size in bytes while it is known, or -1.
