@@ -13,7 +13,6 @@ namespace rentora {
 class ByteBuffer {
  public:
   std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
   std::string_view view() const { return std::string_view(data_.get(), size_); }
 
   void append(const char* bytes, std::size_t n) {

@@ -195,8 +195,8 @@ class Printer {
     static constexpr std::string_view kRule =
         "----------------------------------------"
         "----------------------------------------";
-    if (columns_ == 0 && held_.size() == line_start_) {
-      // A rule on a fresh line is that line, whole.
+    if (held_.size() == line_start_) {
+      // A rule on a fresh line (nothing held for it yet) is that line, whole.
       held_.append(kRule);
       held_.append("\r\n", 2);
       line_ended(where, true);
