@@ -70,42 +70,17 @@ void Printer::print_to_line_end(std::string_view text, const Where& where) {
   }
 }
 
-void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
-  // The line is laid out in the held bytes' free room while its pieces are
-  // found to fit, and kept only when all of them do: spaces to the last
-  // column first, then each piece over them.
-  const int first = columns_;
-  char* const start = held_.reserve(kWidth + 2) - first;  // where column 1 would be
-  for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(kWidth); i += 16) {
-    std::memcpy(start + i, "                ", 16);
+void Printer::print_pieces(std::span<const Piece> pieces, const Where& where) {
+  for (const Piece& each : pieces) {
+    if (each.column != kFollowOn) at_column(each.column, where);
+    print(each.text, where);
   }
-  // A line that starts with its pieces, none of which holds a byte below 13,
-  // moves the form by its own line end alone.
-  bool plain = held_.size() == line_start_;
-  int at = first;  // characters on the line so far
-  for (const Piece *piece = pieces.data(), *const end = piece + pieces.size(); piece != end;
-       ++piece) {
-    const char* const text = piece->text.data();
-    const std::size_t size = piece->text.size();
-    const int column = piece->column == kFollowOn ? at + 1 : piece->column;
-    if (column <= at || column >= kWidth || size >= static_cast<std::size_t>(kWidth - column)) {
-      // A piece that does not fit: the pieces as at_column and print place them.
-      for (const Piece& each : pieces) {
-        if (each.column != kFollowOn) at_column(each.column, where);
-        print(each.text, where);
-      }
-      newline(where);
-      return;
-    }
-    ByteBuffer::copy(start + column - 1, text, size);
-    at = column - 1 + static_cast<int>(size);
-  }
-  plain = plain &&
-          !may_move_paper(std::string_view(start + first, static_cast<std::size_t>(at - first)));
-  start[at] = '\r';
-  start[at + 1] = '\n';
-  held_.commit(static_cast<std::size_t>(at + 2 - first));
-  line_ended(where, plain);
+  newline(where);
+}
+
+bool Printer::plain_line(const char* start, int first, int at) const {
+  return held_.size() == line_start_ &&
+         !may_move_paper(std::string_view(start + first, static_cast<std::size_t>(at - first)));
 }
 
 void Printer::at_column_wrapping(int n, const Where& where) {

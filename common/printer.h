@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -214,7 +215,36 @@ class Printer {
   // The pieces in turn as at_column and print place them, then the line end:
   // a line whose pieces follow each other and end before column 80 is laid
   // out at once.
-  void print_line_of(std::span<const Piece> pieces, const Where& where = Where::current());
+  [[gnu::always_inline]] void print_line_of(std::span<const Piece> pieces,
+                                            const Where& where = Where::current()) {
+    // The line is laid out in the held bytes' free room while its pieces are
+    // found to fit, and kept only when all of them do: spaces to the last
+    // column first, then each piece over them.
+    const int first = columns_;
+    char* const start = held_.reserve(kWidth + 2) - first;  // where column 1 would be
+    for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(kWidth); i += 16) {
+      std::memcpy(start + i, "                ", 16);
+    }
+    int at = first;  // characters on the line so far
+    for (const Piece& piece : pieces) {
+      const std::size_t size = piece.text.size();
+      const int column = piece.column == kFollowOn ? at + 1 : piece.column;
+      // The piece must start ahead of the line and end before column 80.
+      if (column <= at || column + static_cast<std::ptrdiff_t>(size) >= kWidth) {
+        print_pieces(pieces, where);
+        return;
+      }
+      ByteBuffer::copy(start + column - 1, piece.text.data(), size);
+      at = column - 1 + static_cast<int>(size);
+    }
+    start[at] = '\r';
+    start[at + 1] = '\n';
+    // A line that starts with its pieces, none of which holds a byte below 13,
+    // moves the form by its own line end alone.
+    const bool plain = plain_line(start, first, at);
+    held_.commit(static_cast<std::size_t>(at + 2 - first));
+    line_ended(where, plain);
+  }
   void print_line_of(std::initializer_list<Piece> pieces, const Where& where = Where::current()) {
     print_line_of(std::span<const Piece>(pieces.begin(), pieces.size()), where);
   }
@@ -245,6 +275,11 @@ class Printer {
  private:
   // Sends the first `length` bytes held.
   void send(std::size_t length, const Where& where);
+  // The pieces as at_column and print place them, then the line end.
+  void print_pieces(std::span<const Piece> pieces, const Where& where);
+  // True when the line laid out from `first` to `at` at `start` is the whole
+  // current line and holds no byte below 13.
+  bool plain_line(const char* start, int first, int at) const;
   // print and at_column where the line ends or must end first.
   void print_to_line_end(std::string_view text, const Where& where);
   void at_column_wrapping(int n, const Where& where);
