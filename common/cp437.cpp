@@ -47,41 +47,37 @@ std::optional<std::uint8_t> from_unicode(char32_t u) {
   return std::nullopt;
 }
 
-void append_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else if (u < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-}
-
 namespace {
 
-// Writes the UTF-8 form of one code point at `o`; returns the end.
+// Writes the UTF-8 form of one code point at `o` (room for four bytes);
+// returns the end.
 char* put_utf8(char* o, char32_t u) {
   if (u < 0x80) {
     *o++ = static_cast<char>(u);
   } else if (u < 0x800) {
     *o++ = static_cast<char>(0xC0 | (u >> 6));
     *o++ = static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    // The character set's code points all lie below 0x10000.
+  } else if (u < 0x10000) {
     *o++ = static_cast<char>(0xE0 | (u >> 12));
+    *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (u >> 18));
+    *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
     *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
     *o++ = static_cast<char>(0x80 | (u & 0x3F));
   }
   return o;
 }
+
+}  // namespace
+
+void append_utf8(std::string& out, char32_t u) {
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(put_utf8(bytes, u) - bytes));
+}
+
+namespace {
 
 // Printable ASCII (32-126) stands for itself in UTF-8.
 bool plain_ascii(char ch) {

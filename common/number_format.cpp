@@ -103,43 +103,27 @@ void FormattedNumber::place_any(std::string_view format, float value) {
   char* const end = text_ + kRoom;
   char* begin;
   std::size_t integer_digits = 0;
-  bool negative = false;
-  if (form.decimals <= 2 && scaled < 1e15) {
-    // A single times 100 or less is exact in a double, and so is half a
-    // unit added to it: the whole units are those of rounding half away
-    // from zero, and below 2^53 their digits are those printf gives. The
-    // amounts of an office fit 32 bits, whose arithmetic is the cheaper.
-    if (scaled < 4e9) {
-      const auto units = static_cast<std::uint32_t>(scaled + 0.5);
-      negative = value < 0 && units != 0;
-      begin = fixed_digits(units, form.decimals, end);
-    } else {
-      const auto units = static_cast<std::uint64_t>(scaled + 0.5);
-      negative = value < 0 && units != 0;
-      begin = fixed_digits(units, form.decimals, end);
-    }
+  // A single times 100 or less is exact in a double, and so is half a unit
+  // added to it: the whole units are those of rounding half away from zero.
+  const double units =
+      form.decimals <= 2 && scaled < 1e15 ? std::trunc(scaled + 0.5) : std::round(scaled);
+  const bool negative = value < 0 && units != 0.0;
+  if (units < 1e15) {
+    // Whole units below 2^53 are exact: their digits are those printf gives.
+    begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
     const auto length = static_cast<std::size_t>(end - begin);
     integer_digits =
         form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
   } else {
-    const double units = std::round(scaled);
-    negative = value < 0 && units != 0.0;
-    if (units < 1e15) {
-      begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
-      const auto length = static_cast<std::size_t>(end - begin);
-      integer_digits =
-          form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
-    } else {
-      char text[360];
-      const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, units / scale);
-      const auto length =
-          static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
-      begin = end - length;
-      std::memcpy(begin, text, length);
-      const std::string_view number(begin, length);
-      const std::size_t point = number.find('.');
-      integer_digits = point == std::string_view::npos ? number.size() : point;
-    }
+    char text[360];
+    const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, units / scale);
+    const auto length =
+        static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
+    begin = end - length;
+    std::memcpy(begin, text, length);
+    const std::string_view number(begin, length);
+    const std::size_t point = number.find('.');
+    integer_digits = point == std::string_view::npos ? number.size() : point;
   }
   const std::size_t used = integer_digits + (negative ? 1 : 0);
   if (form.dollar) *--begin = '$';

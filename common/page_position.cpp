@@ -1,7 +1,6 @@
 #include "common/page_position.h"
 
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,75 +10,44 @@ namespace rentora {
 
 namespace {
 
-#if defined(__SSE2__)
-// Line ends among the bytes, or -1 when a form feed is among them: sixteen
-// bytes a step, the last step overlapping the one before it.
-int line_ends_without_form_feed(const char* p, const char* end) {
-  const auto size = static_cast<std::size_t>(end - p);
-  if (size < 16) {
-    int lines = 0;
-    for (; p < end; ++p) {
-      if (*p == '\f') return -1;
-      lines += *p == '\n' ? 1 : 0;
-    }
-    return lines;
-  }
-  const __m128i below_13 = _mm_set1_epi8(12);
-  int lines = 0;
-  auto step = [&](const char* at, unsigned keep) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    // Bytes 0-12, among them the line ends and form feeds: few, one at a time.
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, below_13), v);
-    for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(low)) & keep; m != 0; m &= m - 1) {
-      const char c = at[std::countr_zero(m)];
-      if (c == '\f') return false;
-      lines += c == '\n' ? 1 : 0;
-    }
-    return true;
-  };
-  const char* const last = end - 16;
-  for (; p < last; p += 16) {
-    if (!step(p, 0xFFFF)) return -1;
-  }
-  // The last sixteen bytes, of which only those not yet looked at count.
-  const auto seen = static_cast<unsigned>(p - last);
-  if (!step(last, (0xFFFFu << seen) & 0xFFFF)) return -1;
-  return lines;
-}
-#else
-int line_ends_without_form_feed(const char* p, const char* end) {
-  const auto n = static_cast<std::size_t>(end - p);
-  if (std::memchr(p, '\f', n) != nullptr) return -1;
-  int lines = 0;
-  for (; p < end; ++p) lines += *p == '\n' ? 1 : 0;
-  return lines;
-}
-#endif
-
-}  // namespace
-
-bool may_move_paper(std::string_view bytes) {
+// Calls `visit` with each byte below 13 among the bytes (the line ends and
+// form feeds are among them; text has few), in order, while it returns true;
+// false when it stopped. Sixteen bytes a step where the compiler targets
+// SSE2, the last step overlapping the one before it.
+template <typename Visit>
+bool each_byte_below_13(std::string_view bytes, Visit visit) {
   const char* p = bytes.data();
   const std::size_t size = bytes.size();
 #if defined(__SSE2__)
   if (size >= 16) {
     const __m128i below_13 = _mm_set1_epi8(12);
-    auto low = [&](const char* at) {
+    auto step = [&](const char* at, unsigned keep) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, below_13), v)) != 0;
+      const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, below_13), v);
+      for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(low)) & keep; m != 0; m &= m - 1) {
+        if (!visit(at[std::countr_zero(m)])) return false;
+      }
+      return true;
     };
-    // Sixteen bytes a step, the last step overlapping the one before it.
     const char* const last = p + size - 16;
     for (; p < last; p += 16) {
-      if (low(p)) return true;
+      if (!step(p, 0xFFFF)) return false;
     }
-    return low(last);
+    // The last sixteen bytes, of which only those not yet looked at count.
+    const auto seen = static_cast<unsigned>(p - last);
+    return step(last, (0xFFFFu << seen) & 0xFFFF);
   }
 #endif
   for (std::size_t i = 0; i < size; ++i) {
-    if (static_cast<unsigned char>(p[i]) < 13) return true;
+    if (static_cast<unsigned char>(p[i]) < 13 && !visit(p[i])) return false;
   }
-  return false;
+  return true;
+}
+
+}  // namespace
+
+bool may_move_paper(std::string_view bytes) {
+  return !each_byte_below_13(bytes, [](char) { return false; });
 }
 
 void PagePosition::follow(std::string_view bytes) {
@@ -87,8 +55,12 @@ void PagePosition::follow(std::string_view bytes) {
   const char* const end = p + bytes.size();
   // Most sends hold no form feed: only their line ends move the paper.
   if (!after_form_feed_) {
-    const int lines = line_ends_without_form_feed(p, end);
-    if (lines >= 0) {
+    int lines = 0;
+    const bool no_form_feed = each_byte_below_13(bytes, [&lines](char c) {
+      lines += c == '\n' ? 1 : 0;
+      return c != '\f';
+    });
+    if (no_form_feed) {
       line_ = (line_ + lines) % kFormLines;
       return;
     }
