@@ -42,7 +42,12 @@ class ByteBuffer {
       std::memcpy(o, bytes, 4);
       std::memcpy(o + n - 4, bytes + n - 4, 4);
     } else if (n < 4) {
-      for (std::size_t i = 0; i < n; ++i) o[i] = bytes[i];
+      // One to three bytes: the first, the middle and the last cover them.
+      if (n > 0) {
+        o[0] = bytes[0];
+        o[n / 2] = bytes[n / 2];
+        o[n - 1] = bytes[n - 1];
+      }
     } else {
       std::memcpy(o, bytes, n);
     }

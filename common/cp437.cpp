@@ -186,13 +186,12 @@ void append_text_utf8(std::string& out, std::string_view printed) {
   append_converted(out, printed, true);
 }
 
-std::string_view text_utf8(std::string_view printed, std::string& room) {
-  // The room keeps its size from send to send, so that it is not filled
-  // again before each use.
-  const std::size_t needed = converted_room(printed.size());
-  if (room.size() < needed) room.resize(needed);
-  char* const end = write_converted(room.data(), printed, true);
-  return std::string_view(room.data(), static_cast<std::size_t>(end - room.data()));
+std::string_view text_utf8(std::string_view printed, ByteBuffer& room) {
+  room.clear();
+  char* const start = room.reserve(converted_room(printed.size()));
+  char* const end = write_converted(start, printed, true);
+  room.commit(static_cast<std::size_t>(end - start));
+  return room.view();
 }
 
 std::string from_utf8(std::string_view s) {

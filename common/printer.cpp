@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,11 +24,12 @@ namespace rentora {
 
 // ---- Printer line --------------------------------------------------------
 
-void Printer::send(std::size_t length, const Where& where) {
+void Printer::send(std::size_t length, const Where& where, bool block) {
   if (length == 0 || sending_) return;
   sending_ = true;
   for (;;) {
-    const int code = port_.send(held_.view().substr(0, length));
+    const std::string_view bytes = held_.view().substr(0, length);
+    const int code = block ? port_.send_block(bytes) : port_.send(bytes);
     if (code == 0) break;
     try {
       errors_.raise(code, where);
@@ -48,15 +50,17 @@ void Printer::send(std::size_t length, const Where& where) {
   job_sent_ = true;
 }
 
-void Printer::line_ended(const Where& where, bool plain) {
-  // The form follows the lines as they are finished; they reach the port in
-  // the same order.
-  if (!plain || !page_.line_end()) page_.follow(held_.view().substr(line_start_));
-  line_start_ = held_.size();
-  columns_ = 0;
+void Printer::send_ended_lines(const Where& where) {
   // The job's first line goes out at once, so that a printer that is not
   // ready is found there; later lines gather into blocks.
-  if (!job_sent_ || line_start_ >= port_.block_size()) send(line_start_, where);
+  if (!job_sent_) {
+    // The room for a whole block is made once for the job, not grown to.
+    block_ = port_.block_size();
+    held_.reserve(block_ + 4 * (kWidth + 2));
+    send(line_start_, where);
+  } else {
+    send(line_start_, where, true);
+  }
 }
 
 void Printer::print_to_line_end(std::string_view text, const Where& where) {
@@ -76,11 +80,6 @@ void Printer::print_pieces(std::span<const Piece> pieces, const Where& where) {
     print(each.text, where);
   }
   newline(where);
-}
-
-bool Printer::plain_line(const char* start, int first, int at) const {
-  return held_.size() == line_start_ &&
-         !may_move_paper(std::string_view(start + first, static_cast<std::size_t>(at - first)));
 }
 
 void Printer::at_column_wrapping(int n, const Where& where) {
@@ -244,6 +243,7 @@ DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::mil
 }
 
 DestinationPrinter::~DestinationPrinter() {
+  (void)write_kept();
   close_job();
 }
 
@@ -324,6 +324,7 @@ int DestinationPrinter::open_path() {
     kind_ = Kind::Device;
   } else if (S_ISREG(st.st_mode)) {
     kind_ = Kind::PlainFile;
+    file_end_ = static_cast<std::uint64_t>(st.st_size);
     // The process's file-size limit, read once for the job.
     struct rlimit limit {};
     size_limit_.reset();
@@ -345,29 +346,19 @@ int DestinationPrinter::start_job() {
 }
 
 int DestinationPrinter::write_all(std::string_view bytes) {
-  // A plain file raises neither signal unless it has a size limit to pass.
-  std::optional<HeldWriteSignals> held;
-  if (kind_ != Kind::PlainFile || size_limit_) held.emplace();
-  if (kind_ == Kind::PlainFile && size_limit_) {
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0 &&
-        static_cast<std::uint64_t>(st.st_size) + bytes.size() > *size_limit_) {
-      return error::kDiskFull;
-    }
-  }
+  // A device, FIFO or command that went away raises no signal.
+  const HeldWriteSignals held;
   auto deadline = Clock::now() + timeout_;
   while (stopped_done_ < bytes.size()) {
-    if (kind_ != Kind::PlainFile) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return error::kDeviceTimeout;
-      struct pollfd p {
-        fd_, POLLOUT, 0
-      };
-      const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
-      if (ready < 0 && errno != EINTR) return error_code(errno);
-      if (ready <= 0) continue;
-    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return error::kDeviceTimeout;
+    struct pollfd p {
+      fd_, POLLOUT, 0
+    };
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+    if (ready < 0 && errno != EINTR) return error_code(errno);
+    if (ready <= 0) continue;
     const ssize_t n = ::write(fd_, bytes.data() + stopped_done_, bytes.size() - stopped_done_);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
@@ -380,13 +371,19 @@ int DestinationPrinter::write_all(std::string_view bytes) {
 }
 
 int DestinationPrinter::send(std::string_view bytes) {
+  return send_bytes(bytes, false);
+}
+
+int DestinationPrinter::send_block(std::string_view bytes) {
+  return send_bytes(bytes, true);
+}
+
+int DestinationPrinter::send_bytes(std::string_view bytes, bool block) {
   if (pdf_) return pdf_->send(bytes);
   if (fd_ < 0) {
     if (const int code = start_job()) return code;
   }
-  if (kind_ == Kind::PlainFile) {
-    bytes = cp437::text_utf8(bytes, converted_);
-  }
+  if (kind_ == Kind::PlainFile) return send_to_file(bytes, block);
   // Only the retry of the very send a timeout stopped goes on where it was;
   // the bytes are kept only once a timeout has stopped them.
   if (stopped_done_ > 0 && bytes != stopped_) forget_unsent();
@@ -405,6 +402,83 @@ int DestinationPrinter::send(std::string_view bytes) {
   return code;
 }
 
+int DestinationPrinter::send_to_file(std::string_view bytes, bool block) {
+  // The send is converted in the room the kept bytes are not in; they go
+  // first, and a block stops where a part of the file ends (never inside
+  // the kept bytes), so that the file grows by whole parts as it does when
+  // written in parts from the start.
+  ByteBuffer& room = rooms_[free_room_];
+  const std::string_view fresh = cp437::text_utf8(bytes, room);
+  const std::size_t kept = kept_.size();
+  const std::size_t total = kept + fresh.size();
+  std::size_t count = total;
+  if (block) {
+    const std::size_t past = static_cast<std::size_t>((file_end_ + total) % kFilePart);
+    count = total >= past + kept ? total - past : kept;
+  }
+  const int code = write_to_file(fresh, count);
+  failed_ = code != 0;
+  if (code != 0) {
+    // As on any destination, a retry starts again from an open.
+    close_job();
+    return code;
+  }
+  if (count - kept < fresh.size()) {
+    kept_ = fresh.substr(count - kept);
+    free_room_ ^= 1;
+  }
+  return 0;
+}
+
+int DestinationPrinter::write_to_file(std::string_view fresh, std::size_t count) {
+  // A plain file raises the file-size signal only with a limit to pass, and
+  // then nothing of the send is written past it.
+  std::optional<HeldWriteSignals> held;
+  if (size_limit_) {
+    held.emplace();
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) + count > *size_limit_) {
+      return error::kDiskFull;
+    }
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    // The kept bytes and the fresh ones in one write.
+    struct iovec parts[2];
+    int used = 0;
+    if (done < kept_.size()) {
+      parts[used++] = {const_cast<char*>(kept_.data() + done), kept_.size() - done};
+    }
+    const std::size_t from = done > kept_.size() ? done - kept_.size() : 0;
+    const std::size_t upto = count - kept_.size();
+    if (from < upto) parts[used++] = {const_cast<char*>(fresh.data() + from), upto - from};
+    const ssize_t n = ::writev(fd_, parts, used);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      // What the kept bytes still hold stays kept; the send's own bytes
+      // are made again by the retry.
+      kept_.remove_prefix(done < kept_.size() ? done : kept_.size());
+      return error_code(errno);
+    }
+    done += static_cast<std::size_t>(n);
+    file_end_ += static_cast<std::uint64_t>(n);
+  }
+  kept_ = {};
+  return 0;
+}
+
+int DestinationPrinter::write_kept() {
+  if (kept_.empty()) return 0;
+  if (fd_ < 0) {
+    if (const int code = open_path()) return code;
+  }
+  if (kind_ != Kind::PlainFile) {
+    kept_ = {};  // the file is no longer one
+    return 0;
+  }
+  return write_to_file({}, kept_.size());
+}
+
 void DestinationPrinter::forget_unsent() {
   stopped_.clear();
   stopped_done_ = 0;
@@ -412,12 +486,21 @@ void DestinationPrinter::forget_unsent() {
 
 int DestinationPrinter::end_job() {
   if (pdf_) return pdf_->end_job();
+  // What the file kept back of the job's blocks is written now. After a
+  // send that failed and was given up, it goes if it can: that failure was
+  // already told.
+  const int code = write_kept();
+  if (code != 0 && !failed_) return code;
+  kept_ = {};
+  failed_ = false;
   close_job();
   return 0;
 }
 
 void DestinationPrinter::drop_job() {
   if (pdf_) pdf_->drop_job();
+  kept_ = {};
+  failed_ = false;
 }
 
 void DestinationPrinter::name_job(std::string_view name) {

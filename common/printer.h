@@ -2,6 +2,8 @@
 // The printer: an 80-column printer line with the same column rules as the
 // screen, sending each line as it ends to a printer port. A port is the
 // office's printer destination in production and a capture in tests.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/byte_buffer.h"
@@ -26,6 +29,12 @@ class PrinterPort {
   // Sends bytes in the PC character set: a printed line with its line end
   // ("\r\n"), a form feed, or control bytes. 0, or the error code of the failure.
   virtual int send(std::string_view bytes) = 0;
+  // Sends a block of a job's finished lines while the job goes on: more
+  // follow before the program waits for the user or writes its data files,
+  // and the job's end comes after them. A destination may keep back the end
+  // of a block and write it first with its next send or at the job's end (a
+  // plain file writes whole parts of the file); 0 means the bytes are taken.
+  virtual int send_block(std::string_view bytes) { return send(bytes); }
   // The print job ends (its function returned to its menu). 0, or the error
   // code of a destination that writes the job at its end; it keeps the job,
   // and the next end_job tries again.
@@ -75,12 +84,25 @@ class DestinationPrinter : public PrinterPort {
   static std::chrono::milliseconds timeout_from_environment();
 
   int send(std::string_view bytes) override;
+  int send_block(std::string_view bytes) override;
   int end_job() override;
   void drop_job() override;
   void name_job(std::string_view name) override;
 
+  // The parts a plain file is written in while a job goes on: blocks of
+  // lines end where such a part of the file ends, and what is left of them
+  // is written with the next send.
+  static constexpr std::size_t kFilePart = 64 * 1024;
+
  private:
   enum class Kind { PlainFile, Device, Command };
+
+  int send_bytes(std::string_view bytes, bool block);
+  int send_to_file(std::string_view bytes, bool block);
+  int write_to_file(std::string_view fresh, std::size_t count);
+  // Writes what the file kept back of the job's blocks (opening it again
+  // after a failure); 0, or the error code.
+  int write_kept();
 
   int start_job();
   int start_command();
@@ -102,7 +124,13 @@ class DestinationPrinter : public PrinterPort {
   // retry of the same send goes on from there, so nothing prints twice.
   std::string stopped_;
   std::size_t stopped_done_ = 0;
-  std::string converted_;                    // room for the send as a plain file receives it
+  // Rooms for the sends as a plain file receives them, used in turn: the
+  // bytes kept back stay in one while the next send is made in the other.
+  ByteBuffer rooms_[2];
+  int free_room_ = 0;
+  std::string_view kept_;      // converted bytes of a block not yet written
+  std::uint64_t file_end_ = 0;  // where the plain file ends, for its parts
+  bool failed_ = false;        // the last send failed (and was not yet made again)
   std::optional<std::uint64_t> size_limit_;  // of a plain file, for the job
 };
 
@@ -214,39 +242,15 @@ class Printer {
   };
   // The pieces in turn as at_column and print place them, then the line end:
   // a line whose pieces follow each other and end before column 80 is laid
-  // out at once.
-  [[gnu::always_inline]] void print_line_of(std::span<const Piece> pieces,
+  // out at once. A line given as a list of its pieces is laid out where it is
+  // printed, its columns known there.
+  template <std::size_t N>
+  [[gnu::always_inline]] void print_line_of(const Piece (&pieces)[N],
                                             const Where& where = Where::current()) {
-    // The line is laid out in the held bytes' free room while its pieces are
-    // found to fit, and kept only when all of them do: spaces to the last
-    // column first, then each piece over them.
-    const int first = columns_;
-    char* const start = held_.reserve(kWidth + 2) - first;  // where column 1 would be
-    for (auto i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(kWidth); i += 16) {
-      std::memcpy(start + i, "                ", 16);
-    }
-    int at = first;  // characters on the line so far
-    for (const Piece& piece : pieces) {
-      const std::size_t size = piece.text.size();
-      const int column = piece.column == kFollowOn ? at + 1 : piece.column;
-      // The piece must start ahead of the line and end before column 80.
-      if (column <= at || column + static_cast<std::ptrdiff_t>(size) >= kWidth) {
-        print_pieces(pieces, where);
-        return;
-      }
-      ByteBuffer::copy(start + column - 1, piece.text.data(), size);
-      at = column - 1 + static_cast<int>(size);
-    }
-    start[at] = '\r';
-    start[at + 1] = '\n';
-    // A line that starts with its pieces, none of which holds a byte below 13,
-    // moves the form by its own line end alone.
-    const bool plain = plain_line(start, first, at);
-    held_.commit(static_cast<std::size_t>(at + 2 - first));
-    line_ended(where, plain);
+    lay_out_line(std::span<const Piece, N>(pieces), where);
   }
-  void print_line_of(std::initializer_list<Piece> pieces, const Where& where = Where::current()) {
-    print_line_of(std::span<const Piece>(pieces.begin(), pieces.size()), where);
+  void print_line_of(std::span<const Piece> pieces, const Where& where = Where::current()) {
+    lay_out_line(pieces, where);
   }
   // The next of the print zones at columns 1, 15, 29, 43, 57, 71.
   void next_zone(const Where& where = Where::current());
@@ -273,19 +277,95 @@ class Printer {
   void end_job(const Where& where = Where::current());
 
  private:
-  // Sends the first `length` bytes held.
-  void send(std::size_t length, const Where& where);
+  // Lays the line out, or prints its pieces one by one where one of them
+  // does not fit; the pieces are taken in turn by their places in the list,
+  // so that a list known where it is printed is laid out with its columns
+  // and widths as constants.
+  template <std::size_t N>
+  [[gnu::always_inline]] void lay_out_line(std::span<const Piece, N> pieces, const Where& where) {
+    // The line is laid out in the held bytes' free room while its pieces are
+    // found to fit, and kept only when all of them do: spaces to the last
+    // column first, then each piece over them.
+    static_assert(kWidth == 80);
+    const int first = columns_;
+    char* const start = held_.reserve(kWidth + 2) - first;  // where column 1 would be
+    if (first == 0) {
+      static constexpr char kSpaces[] = "                ";
+      std::memcpy(start, kSpaces, 16);
+      std::memcpy(start + 16, kSpaces, 16);
+      std::memcpy(start + 32, kSpaces, 16);
+      std::memcpy(start + 48, kSpaces, 16);
+      std::memcpy(start + 64, kSpaces, 16);
+    } else {
+      for (int i = first; i < kWidth; i += 16) std::memcpy(start + i, "                ", 16);
+    }
+    int at = first;  // characters on the line so far
+    bool fits = true;
+    if constexpr (N == std::dynamic_extent) {
+      for (const Piece& piece : pieces) {
+        if (!(fits = place_piece(start, at, piece))) break;
+      }
+    } else {
+      fits = place_pieces(start, at, pieces, std::make_index_sequence<N>{});
+    }
+    if (!fits) {
+      if constexpr (N == std::dynamic_extent) {
+        print_pieces(pieces, where);
+      } else {
+        // A copy goes piece by piece, so that the list itself stays the
+        // caller's constants.
+        std::array<Piece, N> copy;
+        std::copy(pieces.begin(), pieces.end(), copy.begin());
+        print_pieces(copy, where);
+      }
+      return;
+    }
+    // A line that starts with its pieces, none of which holds a byte below
+    // 13, moves the form by its own line end alone: its 80 columns (spaces
+    // after the pieces) are looked at before the line end goes in.
+    const bool plain = held_.size() == line_start_ && !line_may_move_paper(start);
+    start[at] = '\r';
+    start[at + 1] = '\n';
+    held_.commit(static_cast<std::size_t>(at + 2 - first));
+    line_ended(where, plain);
+  }
+  template <std::size_t N, std::size_t... I>
+  [[gnu::always_inline]] static bool place_pieces(char* start, int& at,
+                                                  std::span<const Piece, N> pieces,
+                                                  std::index_sequence<I...>) {
+    return (place_piece(start, at, pieces[I]) && ...);
+  }
+  // Copies a piece to its place on the line laid out at `start`, after the
+  // `at` characters there; false when it does not start ahead of them or
+  // does not end before column 80.
+  [[gnu::always_inline]] static bool place_piece(char* start, int& at, const Piece& piece) {
+    const std::size_t size = piece.text.size();
+    const int column = piece.column == kFollowOn ? at + 1 : piece.column;
+    if (column <= at || column + static_cast<std::ptrdiff_t>(size) >= kWidth) return false;
+    ByteBuffer::copy(start + column - 1, piece.text.data(), size);
+    at = column - 1 + static_cast<int>(size);
+    return true;
+  }
+  // Sends the first `length` bytes held; `block` for a block of a job that
+  // goes on (see PrinterPort::send_block).
+  void send(std::size_t length, const Where& where, bool block = false);
   // The pieces as at_column and print place them, then the line end.
   void print_pieces(std::span<const Piece> pieces, const Where& where);
-  // True when the line laid out from `first` to `at` at `start` is the whole
-  // current line and holds no byte below 13.
-  bool plain_line(const char* start, int first, int at) const;
   // print and at_column where the line ends or must end first.
   void print_to_line_end(std::string_view text, const Where& where);
   void at_column_wrapping(int n, const Where& where);
   // The current line has ended in the held bytes; `plain` when it is known
   // to hold no byte below 13 but its line end.
-  void line_ended(const Where& where, bool plain = false);
+  void line_ended(const Where& where, bool plain = false) {
+    // The form follows the lines as they are finished; they reach the port
+    // in the same order.
+    if (!plain || !page_.line_end()) page_.follow(held_.view().substr(line_start_));
+    line_start_ = held_.size();
+    columns_ = 0;
+    if (!job_sent_ || line_start_ >= block_) [[unlikely]] send_ended_lines(where);
+  }
+  // The finished lines go to the port: the job's first, or a full block.
+  void send_ended_lines(const Where& where);
   void spaces(int count, const Where& where);
 
   PrinterPort& port_;
@@ -294,6 +374,7 @@ class Printer {
   std::size_t line_start_ = 0;  // where the current line begins in held_
   int columns_ = 0;             // characters printed on the current line
   bool job_sent_ = false;       // something of this job reached the port
+  std::size_t block_ = 0;       // the port's block size, taken at the job's start
   bool sending_ = false;        // a send (and its trap) is under way
   PagePosition page_;           // where the paper stands, from the lines finished
   bool given_up_ = false;       // the last send failed and the report was given up

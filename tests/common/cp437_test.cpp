@@ -46,7 +46,7 @@ TEST_P(PlainFileText, IsTheSameWhereverTheCharacterFalls) {
       std::string printed;
       for (std::size_t i = 0; i < length; ++i) printed.push_back(static_cast<char>('A' + i % 26));
       printed.insert(std::min(at, printed.size()), special);
-      std::string room;
+      ByteBuffer room;
       EXPECT_EQ(std::string(cp437::text_utf8(printed, room)), one_at_a_time(printed))
           << "at " << at << ", " << printed.size() << " bytes";
       std::string appended = "KEPT";
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, PlainFileText,
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(PlainFileText, ARoomKeptFromALongerSendHoldsOnlyTheNewText) {
-  std::string room;
+  ByteBuffer room;
   (void)cp437::text_utf8(std::string(200, '\xB3'), room);
   EXPECT_EQ(cp437::text_utf8("AB\r\n", room), "AB\n");
 }

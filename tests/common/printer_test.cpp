@@ -92,16 +92,41 @@ struct PiecesCase {
 
 class LineOfPieces : public ::testing::TestWithParam<PiecesCase> {};
 
+// The pieces as a list of fixed length, as the reports give their lines.
+template <std::size_t N>
+void print_as_list(Printer& p, const std::vector<Printer::Piece>& pieces) {
+  Printer::Piece list[N];
+  std::copy(pieces.begin(), pieces.end(), list);
+  p.print_line_of(list);
+}
+
+void print_listed(Printer& p, const std::vector<Printer::Piece>& pieces) {
+  switch (pieces.size()) {
+    case 1: return print_as_list<1>(p, pieces);
+    case 2: return print_as_list<2>(p, pieces);
+    case 3: return print_as_list<3>(p, pieces);
+    case 4: return print_as_list<4>(p, pieces);
+    case 5: return print_as_list<5>(p, pieces);
+    case 6: return print_as_list<6>(p, pieces);
+    default: FAIL() << "no list of " << pieces.size();
+  }
+}
+
 TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   const PiecesCase& c = GetParam();
   Raising errors;
-  CapturePrinter at_once_port, one_by_one_port;
-  Printer at_once(at_once_port, errors), one_by_one(one_by_one_port, errors);
+  CapturePrinter at_once_port, listed_port, one_by_one_port;
+  Printer at_once(at_once_port, errors), listed(listed_port, errors),
+      one_by_one(one_by_one_port, errors);
   at_once.print(c.before);
+  listed.print(c.before);
   one_by_one.print(c.before);
   std::vector<Printer::Piece> pieces;
   for (const auto& [column, text] : c.pieces) pieces.push_back({column, text});
   at_once.print_line_of(pieces);
+  print_listed(listed, pieces);
+  listed.print("NEXT");
+  listed.end_job();
   for (const Printer::Piece& p : pieces) {
     if (p.column != Printer::kFollowOn) one_by_one.at_column(p.column);
     one_by_one.print(p.text);
@@ -112,6 +137,7 @@ TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   at_once.end_job();
   one_by_one.end_job();
   EXPECT_EQ(at_once_port.bytes(), one_by_one_port.bytes());
+  EXPECT_EQ(listed_port.bytes(), one_by_one_port.bytes());
   EXPECT_EQ(at_once.page_line(), one_by_one.page_line());
 }
 
@@ -425,6 +451,76 @@ TEST(PrinterDestination, ACommandThatNeverReadsTimesOutAndItsJobEndsWithoutWaiti
   EXPECT_EQ(send_until_failure(port).code, error::kDeviceTimeout);
   port.end_job();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+// Lines of `size` bytes in all (each 70 characters and its line end), the
+// character 196 among them, and their text as a plain file receives it.
+std::pair<std::string, std::string> printed_lines(std::size_t size, char mark) {
+  std::string printed, text;
+  while (printed.size() < size) {
+    const std::string line = std::string(1, mark) + std::string(60, ' ') + "TOTAL \xC4\xC4 ";
+    printed += line + "\r\n";
+    text += std::string(1, mark) + std::string(60, ' ') + "TOTAL \u2500\u2500 \n";
+  }
+  return {printed, text};
+}
+
+// Blocks sent while a job goes on reach a plain file in whole parts of the
+// file, the rest with the next send; the file ends with every byte in order
+// wherever it started.
+TEST(PrinterDestination, APlainFileGrowsByWholePartsWhileAJobGoesOn) {
+  constexpr std::size_t kPart = DestinationPrinter::kFilePart;
+  for (const std::size_t earlier : {std::size_t{0}, std::size_t{90}, kPart - 3, 2 * kPart}) {
+    TempDir dir;
+    const std::string path = dir.file("out.txt");
+    std::ofstream(path) << std::string(earlier, 'E');
+    DestinationPrinter port(path);
+    const auto [first, first_text] = printed_lines(10, 'F');
+    const auto [one, one_text] = printed_lines(100000, 'A');
+    const auto [two, two_text] = printed_lines(30000, 'B');
+    const auto [three, three_text] = printed_lines(150000, 'C');
+    const auto [last, last_text] = printed_lines(500, 'L');
+    ASSERT_EQ(port.send(first), 0);
+    EXPECT_EQ(read_file(path).size(), earlier + first_text.size()) << "the first line goes whole";
+    std::size_t given = earlier + first_text.size();
+    for (const auto* block : {&one, &two, &three}) {
+      ASSERT_EQ(port.send_block(*block), 0);
+      given += (block == &one ? one_text : block == &two ? two_text : three_text).size();
+      const std::size_t size = read_file(path).size();
+      EXPECT_LE(size, given) << earlier;
+      EXPECT_TRUE(size % kPart == 0 || size == earlier + first_text.size()) << earlier << " " << size;
+    }
+    ASSERT_EQ(port.send(last), 0);
+    const std::string all =
+        std::string(earlier, 'E') + first_text + one_text + two_text + three_text + last_text;
+    EXPECT_EQ(read_file(path), all) << "a send that is no block goes whole, after what was kept";
+    ASSERT_EQ(port.send_block(one), 0);
+    ASSERT_EQ(port.end_job(), 0);
+    EXPECT_EQ(read_file(path), all + one_text) << "the job's end writes what was kept";
+  }
+}
+
+// A block that fails (here at the file-size limit) leaves what the blocks
+// before it kept for the retry; a job given up there still ends with them.
+TEST(PrinterDestination, WhatAPlainFileKeptOfABlockOutlivesAFailedSend) {
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  const auto r = testing::in_child([&] {
+    const struct rlimit limit { 150000, 150000 };
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    DestinationPrinter port(path);
+    const auto [one, one_text] = printed_lines(100000, 'A');
+    const auto [two, two_text] = printed_lines(100000, 'B');
+    std::string report;
+    report += std::to_string(port.send("START\r\n")) + " ";
+    report += std::to_string(port.send_block(one)) + " ";
+    report += std::to_string(port.send_block(two)) + " ";  // past the limit: nothing of it goes
+    report += std::to_string(port.end_job()) + " ";         // given up: the kept part goes
+    report += read_file(path) == "START\n" + one_text ? "whole" : "cut";
+    return report;
+  });
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal;
+  EXPECT_EQ(r.output, "0 0 " + std::to_string(error::kDiskFull) + " 0 whole");
 }
 
 TEST(PrinterDestination, APlainFileAtTheFileSizeLimitIsAFullDisk) {

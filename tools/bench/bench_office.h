@@ -83,6 +83,7 @@ inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
 
 }  // namespace rentora::bench
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include "common/display.h"
@@ -96,6 +97,13 @@ inline double process_cpu_seconds() {
   struct timespec ts {};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The system (kernel) part of this process's CPU time so far, in seconds.
+inline double process_system_seconds() {
+  struct rusage u {};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
 }
 
 // A display that renders every frame as the terminal backend does and sends
@@ -138,6 +146,11 @@ class CountingFilePrinter : public PrinterPort {
     bytes_ += bytes.size();
     return device_.send(bytes);
   }
+  int send_block(std::string_view bytes) override {
+    ++sends_;
+    bytes_ += bytes.size();
+    return device_.send_block(bytes);
+  }
   int end_job() override { return device_.end_job(); }
   std::size_t bytes() const { return bytes_; }
   long sends() const { return sends_; }
@@ -152,9 +165,11 @@ class CountingFilePrinter : public PrinterPort {
 // data files whole and writes `printed_bytes` bytes to a new file
 // `printout`, both in 64 KiB blocks. Returns the CPU seconds it took.
 inline double bulk_floor(const std::string& dir, const std::vector<std::string>& files,
-                         std::size_t printed_bytes, const std::string& printout) {
+                         std::size_t printed_bytes, const std::string& printout,
+                         double* system_seconds = nullptr) {
   static std::vector<char> block(64 * 1024);
   const double start = process_cpu_seconds();
+  const double system_start = process_system_seconds();
   for (const std::string& name : files) {
     const int fd = ::open((dir + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
@@ -175,6 +190,7 @@ inline double bulk_floor(const std::string& dir, const std::vector<std::string>&
   }
   ::close(out);
   const double took = process_cpu_seconds() - start;
+  if (system_seconds != nullptr) *system_seconds += process_system_seconds() - system_start;
   ::unlink(printout.c_str());
   return took;
 }

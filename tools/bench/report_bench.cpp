@@ -52,19 +52,23 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
   const OfficeTemplate& t = office(kProperties, kLines);
   const testing::TempDir out;
   const std::string printout = out.file("RENTORA.PRN");
-  double report_cpu = 0, floor_cpu = 0;
+  double report_cpu = 0, floor_cpu = 0, report_system = 0, floor_system = 0;
   std::size_t printed = 0, written = 0, screen = 0;
-  long sends = 0;
+  long sends = 0; long faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<ReportRun>(t, printout);
     keys(run->keys);
     const double start = process_cpu_seconds();
+    const double system_start = process_system_seconds();
+    struct rusage u0 {}; ::getrusage(RUSAGE_SELF, &u0);
     state.ResumeTiming();
     report_printing_menu(run->s);
     run->s.printer.end_job();
     state.PauseTiming();
     report_cpu += process_cpu_seconds() - start;
+    report_system += process_system_seconds() - system_start;
+    { struct rusage u1 {}; ::getrusage(RUSAGE_SELF, &u1); faults += u1.ru_minflt - u0.ru_minflt; }
     printed = run->printer.bytes();
     sends = run->printer.sends();
     screen = run->display.bytes();
@@ -74,12 +78,16 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
     struct stat st {};
     written = ::stat(printout.c_str(), &st) == 0 ? static_cast<std::size_t>(st.st_size) : printed;
     ::unlink(printout.c_str());
-    floor_cpu += bulk_floor(t.path(), files, written, printout);
+    floor_cpu += bulk_floor(t.path(), files, written, printout, &floor_system);
     state.ResumeTiming();
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["report_cpu_ms"] = report_cpu / n * 1e3;
   state.counters["floor_cpu_ms"] = floor_cpu / n * 1e3;
+  // The kernel's part of each (reading and writing the files).
+  state.counters["report_sys_ms"] = report_system / n * 1e3;
+  state.counters["floor_sys_ms"] = floor_system / n * 1e3;
+  state.counters["faults"] = static_cast<double>(faults) / n;
   state.counters["ratio"] = floor_cpu > 0 ? report_cpu / floor_cpu : 0;
   state.counters["printed_MB"] = static_cast<double>(printed) / 1e6;
   state.counters["file_MB"] = static_cast<double>(written) / 1e6;
