@@ -8,6 +8,10 @@
 #include <memory>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rentora {
 
 class ByteBuffer {
@@ -51,6 +55,52 @@ class ByteBuffer {
     } else {
       std::memcpy(o, bytes, n);
     }
+  }
+  // The same copy, telling whether a byte below 13 (a line end, a form feed
+  // or another that moves the paper) is among the bytes; it is told from the
+  // words the copy loads, not from the bytes just stored.
+  [[gnu::always_inline]] static bool copy_telling_low(char* o, const char* bytes, std::size_t n) {
+#if defined(__SSE2__)
+    auto low = [](__m128i v) {
+      const __m128i twelve = _mm_set1_epi8(12);
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, twelve), v)) != 0;
+    };
+    if (n > 16 && n <= 32) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + n - 16), b);
+      return low(_mm_min_epu8(a, b));
+    }
+    if (n >= 8 && n <= 16) {
+      const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + n - 8));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o), a);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o + n - 8), b);
+      return low(_mm_unpacklo_epi64(a, b));
+    }
+    if (n >= 4 && n < 8) {
+      int a, b;
+      std::memcpy(&a, bytes, 4);
+      std::memcpy(&b, bytes + n - 4, 4);
+      std::memcpy(o, &a, 4);
+      std::memcpy(o + n - 4, &b, 4);
+      return low(_mm_min_epu8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)) |
+                 _mm_set_epi32(-1, -1, -1, 0));
+    }
+#endif
+    if (n > 0 && n < 4) {
+      const char first = bytes[0], middle = bytes[n / 2], last = bytes[n - 1];
+      o[0] = first;
+      o[n / 2] = middle;
+      o[n - 1] = last;
+      return static_cast<unsigned char>(first) < 13 || static_cast<unsigned char>(middle) < 13 ||
+             static_cast<unsigned char>(last) < 13;
+    }
+    copy(o, bytes, n);
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(bytes[i]) < 13;
+    return any;
   }
   // Makes room for `n` more bytes (and the slack) and gives where they go;
   // `commit` then counts the bytes written there.

@@ -50,18 +50,6 @@ bool may_move_paper(std::string_view bytes) {
   return !each_byte_below_13(bytes, [](char) { return false; });
 }
 
-bool line_may_move_paper(const char* line) {
-#if defined(__SSE2__)
-  // The lowest byte of the five steps tells for all of them.
-  auto at = [line](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k)); };
-  const __m128i lowest = _mm_min_epu8(_mm_min_epu8(_mm_min_epu8(at(0), at(16)), _mm_min_epu8(at(32), at(48))), at(64));
-  const __m128i below_13 = _mm_set1_epi8(12);
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(lowest, below_13), lowest)) != 0;
-#else
-  return may_move_paper(std::string_view(line, 80));
-#endif
-}
-
 void PagePosition::follow(std::string_view bytes) {
   const char* p = bytes.data();
   const char* const end = p + bytes.size();

@@ -10,8 +10,6 @@ namespace rentora {
 // True when a byte below 13 (among them the line end and the form feed,
 // which move the paper) is among the bytes.
 bool may_move_paper(std::string_view bytes);
-// The same for the 80 bytes of a printed line at `line`.
-bool line_may_move_paper(const char* line);
 
 class PagePosition {
  public:

@@ -299,14 +299,15 @@ class Printer {
     } else {
       for (int i = first; i < kWidth; i += 16) std::memcpy(start + i, "                ", 16);
     }
-    int at = first;  // characters on the line so far
+    int at = first;    // characters on the line so far
+    bool low = false;  // a byte below 13 is among the pieces
     bool fits = true;
     if constexpr (N == std::dynamic_extent) {
       for (const Piece& piece : pieces) {
-        if (!(fits = place_piece(start, at, piece))) break;
+        if (!(fits = place_piece(start, at, low, piece))) break;
       }
     } else {
-      fits = place_pieces(start, at, pieces, std::make_index_sequence<N>{});
+      fits = place_pieces(start, at, low, pieces, std::make_index_sequence<N>{});
     }
     if (!fits) {
       if constexpr (N == std::dynamic_extent) {
@@ -321,28 +322,28 @@ class Printer {
       return;
     }
     // A line that starts with its pieces, none of which holds a byte below
-    // 13, moves the form by its own line end alone: its 80 columns (spaces
-    // after the pieces) are looked at before the line end goes in.
-    const bool plain = held_.size() == line_start_ && !line_may_move_paper(start);
+    // 13, moves the form by its own line end alone.
+    const bool plain = held_.size() == line_start_ && !low;
     start[at] = '\r';
     start[at + 1] = '\n';
     held_.commit(static_cast<std::size_t>(at + 2 - first));
     line_ended(where, plain);
   }
   template <std::size_t N, std::size_t... I>
-  [[gnu::always_inline]] static bool place_pieces(char* start, int& at,
+  [[gnu::always_inline]] static bool place_pieces(char* start, int& at, bool& low,
                                                   std::span<const Piece, N> pieces,
                                                   std::index_sequence<I...>) {
-    return (place_piece(start, at, pieces[I]) && ...);
+    return (place_piece(start, at, low, pieces[I]) && ...);
   }
   // Copies a piece to its place on the line laid out at `start`, after the
-  // `at` characters there; false when it does not start ahead of them or
-  // does not end before column 80.
-  [[gnu::always_inline]] static bool place_piece(char* start, int& at, const Piece& piece) {
+  // `at` characters there, noting in `low` a byte below 13 in it; false when
+  // it does not start ahead of them or does not end before column 80.
+  [[gnu::always_inline]] static bool place_piece(char* start, int& at, bool& low,
+                                                 const Piece& piece) {
     const std::size_t size = piece.text.size();
     const int column = piece.column == kFollowOn ? at + 1 : piece.column;
     if (column <= at || column + static_cast<std::ptrdiff_t>(size) >= kWidth) return false;
-    ByteBuffer::copy(start + column - 1, piece.text.data(), size);
+    low |= ByteBuffer::copy_telling_low(start + column - 1, piece.text.data(), size);
     at = column - 1 + static_cast<int>(size);
     return true;
   }
