@@ -133,7 +133,7 @@ bool has_date_dashes(std::string_view s) {
 }  // namespace rentora::text
 
 namespace rentora::text {
-int compare(std::string_view a, std::string_view b) {
+int compare_long(std::string_view a, std::string_view b) {
   // memcmp compares bytes as unsigned characters.
   const std::size_t n = std::min(a.size(), b.size());
   if (n > 0) {

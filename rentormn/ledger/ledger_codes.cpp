@@ -20,7 +20,7 @@ int ledger_code_of(float amount, std::string_view description,
                    const std::array<std::string, 19>& code_descriptions) {
   const bool income = amount > 0;
   for (int k = income ? 1 : 10; k <= (income ? 9 : 18); ++k) {
-    if (code_descriptions[static_cast<std::size_t>(k)] == description) return k;
+    if (text::equal(code_descriptions[static_cast<std::size_t>(k)], description)) return k;
   }
   return 0;
 }
