@@ -56,9 +56,51 @@ TEST(SortSlots, OrdersKeysAndLeavesEqualKeysWhereTheExchangesPutThem) {
       {{"SMITHSON ", "SMITH+JOHN               ", "SMITH "}, {3, 2, 1}},
       {{"X"}, {1}},
       {{}, {}},
+      // All different, some alike in their first eight characters.
+      {{"MCDONALD ", "MCDONALDS ", "MCDONAL ", "ADAMS ", "MCDONALD+"}, {4, 3, 1, 5, 2}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(sorted_slots(c.keys), c.order) << ::testing::PrintToString(c.keys);
+  }
+}
+
+// The exchanges made on the keys themselves, as the sort is defined.
+std::vector<int> exchanged_on_keys(const std::vector<std::string>& keys) {
+  const int n = static_cast<int>(keys.size());
+  std::vector<std::string> k(keys.size() + 1);
+  std::vector<int> number(keys.size() + 1, 0);
+  for (int i = 1; i <= n; ++i) {
+    k[static_cast<std::size_t>(i)] = keys[static_cast<std::size_t>(i - 1)];
+    number[static_cast<std::size_t>(i)] = i;
+  }
+  for (int gap = n / 2; gap > 0; gap /= 2) {
+    for (int i = 1; i <= n - gap; ++i) {
+      for (int j = i; j > 0; j -= gap) {
+        const auto a = static_cast<std::size_t>(j), b = static_cast<std::size_t>(j + gap);
+        if (!(k[b] < k[a])) break;
+        std::swap(k[a], k[b]);
+        std::swap(number[a], number[b]);
+      }
+    }
+  }
+  return std::vector<int>(number.begin() + 1, number.end());
+}
+
+// Many tables of repeated and nearly alike keys (free slots among them):
+// the order is the one the exchanges on the keys make, equal keys included.
+TEST(SortSlots, EqualKeysEndWhereTheExchangesOnTheKeysPutThem) {
+  const std::vector<std::string> words = {"",       "SMITH ",     "SMITHSON ", "SMITH+",
+                                          "ADAMS ", "MCDONALD ",  "MCDONALDS ", "VACANT",
+                                          "\xC4X ", "MCDONALD  "};
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  for (int table = 0; table < 300; ++table) {
+    std::vector<std::string> keys(next() % 60);
+    for (auto& key : keys) key = words[next() % words.size()];
+    EXPECT_EQ(sorted_slots(keys), exchanged_on_keys(keys)) << ::testing::PrintToString(keys);
   }
 }
 
