@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace rentora::cp437 {
 namespace {
@@ -123,49 +126,108 @@ unsigned plain_lead(const char* p) {
 #endif
 
 // Room the converted form of `size` bytes may need: three bytes a character
-// and one step of slack for whole-step copies.
+// and the slack of one wide step for whole-step copies.
 std::size_t converted_room(std::size_t size) {
-  return 3 * size + kStep;
+  return 3 * size + 32;
+}
+
+// Converts the byte at `p`, which is not printable ASCII, to `o`; both move
+// on past what was taken and written. A text file leaves out a CR before an
+// LF and each printer control sequence (an escape and its one command byte).
+[[gnu::always_inline]] inline void convert_other(char*& o, const char*& p, const char* end,
+                                                 bool text_file) {
+  const char ch = *p++;
+  const auto c = static_cast<std::uint8_t>(ch);
+  if (text_file && c == '\r' && p < end && *p == '\n') {
+    // A line end: the LF alone.
+    *o++ = '\n';
+    ++p;
+  } else if (text_file && c == 0x1B) {
+    // A printer control sequence (escape and its one command byte) means
+    // nothing in a text file: it is left out rather than shown as glyphs.
+    if (p < end) ++p;
+  } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
+    // Line ends, tabs, form feeds and escape bytes pass through as themselves.
+    *o++ = ch;
+  } else {
+    o = put_utf8(o, to_unicode(c));
+  }
+}
+
+// One step over the bytes at `p` (at least kStep of them): the step is stored
+// whole at `o`, and both go on after its leading plain bytes only; true when
+// all of them were plain.
+[[gnu::always_inline]] inline bool plain_step(char*& o, const char*& p) {
+  const unsigned n = plain_lead(p);
+  std::memcpy(o, p, kStep);
+  o += n;
+  p += n;
+  return n == kStep;
 }
 
 // Writes the UTF-8 form of `pc_text` at `o` (which has converted_room of
-// it); returns the end. A text file leaves out a CR before an LF and each
-// printer control sequence (an escape and its one command byte).
-char* write_converted(char* o, std::string_view pc_text, bool text_file) {
+// it); returns the end. Runs of printable ASCII are copied a step at a time.
+char* write_converted_by_steps(char* o, std::string_view pc_text, bool text_file) {
   const char* p = pc_text.data();
   const char* const end = p + pc_text.size();
   while (p < end) {
-    // Runs of printable ASCII are copied a step at a time: the step is
-    // stored whole, and the output goes on after its plain bytes only.
     if (static_cast<std::size_t>(end - p) >= kStep) {
-      const unsigned n = plain_lead(p);
-      std::memcpy(o, p, kStep);
-      o += n;
-      p += n;
-      if (n == kStep) continue;
+      if (plain_step(o, p)) continue;
     } else if (plain_ascii(*p)) {
       *o++ = *p++;
       continue;
     }
-    const char ch = *p++;
-    const auto c = static_cast<std::uint8_t>(ch);
-    if (text_file && c == '\r' && p < end && *p == '\n') {
-      // A line end: the LF alone.
-      *o++ = '\n';
-      ++p;
-    } else if (text_file && c == 0x1B) {
-      // A printer control sequence (escape and its one command byte) means
-      // nothing in a text file: it is left out rather than shown as glyphs.
-      if (p < end) ++p;
-    } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
-      // Line ends, tabs, form feeds and escape bytes pass through as themselves.
-      *o++ = ch;
-    } else {
-      o = put_utf8(o, to_unicode(c));
-    }
+    convert_other(o, p, end, text_file);
   }
   return o;
 }
+
+#if defined(__x86_64__) && defined(__SSE2__)
+// The same with steps of 32 bytes, for processors with AVX2 (asked at run
+// time); a shorter rest goes by the steps of 16.
+__attribute__((target("avx2"))) char* write_converted_by_wide_steps(char* o,
+                                                                   std::string_view pc_text,
+                                                                   bool text_file) {
+  const char* p = pc_text.data();
+  const char* const end = p + pc_text.size();
+  while (p < end) {
+    const auto left = static_cast<std::size_t>(end - p);
+    if (left >= 32) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      // As signed bytes, those below 32 and those from 128 up are both "less than 32".
+      const __m256i other = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v),
+                                            _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
+      const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(other));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
+      if (mask == 0) {
+        o += 32;
+        p += 32;
+        continue;
+      }
+      const auto n = static_cast<unsigned>(std::countr_zero(mask));
+      o += n;
+      p += n;
+    } else if (left >= kStep) {
+      if (plain_step(o, p)) continue;
+    } else if (plain_ascii(*p)) {
+      *o++ = *p++;
+      continue;
+    }
+    convert_other(o, p, end, text_file);
+  }
+  return o;
+}
+
+char* write_converted(char* o, std::string_view pc_text, bool text_file) {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide ? write_converted_by_wide_steps(o, pc_text, text_file)
+              : write_converted_by_steps(o, pc_text, text_file);
+}
+#else
+char* write_converted(char* o, std::string_view pc_text, bool text_file) {
+  return write_converted_by_steps(o, pc_text, text_file);
+}
+#endif
 
 void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
   const std::size_t at = out.size();

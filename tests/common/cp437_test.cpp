@@ -31,7 +31,8 @@ std::string one_at_a_time(const std::string& printed) {
 }
 
 // Printed bytes with one byte that is not plain text at every place in and
-// around the steps of the conversion.
+// around the steps of the conversion (of 16 bytes, and of 32 where the
+// processor has AVX2).
 struct ConversionCase {
   const char* name;
   std::string special;
@@ -41,8 +42,9 @@ class PlainFileText : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(PlainFileText, IsTheSameWhereverTheCharacterFalls) {
   const std::string special = GetParam().special;
-  for (std::size_t at = 0; at <= 40; ++at) {
-    for (std::size_t length : {at, at + 1, at + 15, at + 16, at + 17, std::size_t{48}}) {
+  for (std::size_t at = 0; at <= 72; ++at) {
+    for (std::size_t length : {at, at + 1, at + 15, at + 16, at + 17, at + 31, at + 32, at + 33,
+                               std::size_t{48}, std::size_t{100}}) {
       std::string printed;
       for (std::size_t i = 0; i < length; ++i) printed.push_back(static_cast<char>('A' + i % 26));
       printed.insert(std::min(at, printed.size()), special);
