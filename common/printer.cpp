@@ -452,7 +452,8 @@ int DestinationPrinter::write_to_file(std::string_view fresh, std::size_t count)
     const std::size_t from = done > kept_.size() ? done - kept_.size() : 0;
     const std::size_t upto = count - kept_.size();
     if (from < upto) parts[used++] = {const_cast<char*>(fresh.data() + from), upto - from};
-    const ssize_t n = ::writev(fd_, parts, used);
+    const ssize_t n = used == 1 ? ::write(fd_, parts[0].iov_base, parts[0].iov_len)
+                                : ::writev(fd_, parts, used);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       // What the kept bytes still hold stays kept; the send's own bytes

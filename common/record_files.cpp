@@ -304,10 +304,18 @@ std::size_t RecordFiles::PendingBytes::add(std::span<const std::uint8_t> bytes) 
   if (used_ % kBlock + bytes.size() > kBlock) used_ = (used_ / kBlock + 1) * kBlock;
   const std::size_t block = used_ / kBlock;
   while (blocks_.size() <= block) {
-    blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(kBlock));
+    // The first blocks one at a time; an operation that goes on past them
+    // (a run over every property) takes its blocks 32 at a time.
+    if (spare_ == 0) {
+      const std::size_t count = blocks_.size() < kSingleBlocks ? 1 : 32;
+      rooms_.emplace_back(count * kBlock);
+      spare_ = count;
+    }
+    blocks_.push_back(rooms_.back().data() + (rooms_.back().size() - spare_ * kBlock));
+    --spare_;
   }
   const std::size_t place = used_;
-  std::memcpy(blocks_[block].get() + place % kBlock, bytes.data(), bytes.size());
+  std::memcpy(blocks_[block] + place % kBlock, bytes.data(), bytes.size());
   used_ += bytes.size();
   return place;
 }
@@ -513,7 +521,7 @@ void RecordFiles::commit(bool may_raise) {
   }
   // Gathered whole and written in one write: a journal seen with any length
   // is whole but for the write under way.
-  std::vector<std::uint8_t> whole(journal_length);
+  LargeBuffer whole(journal_length);
   JournalWriter journal([&](std::uint64_t at, std::span<const std::uint8_t> bytes) {
     std::memcpy(whole.data() + at, bytes.data(), bytes.size());
   });
@@ -541,7 +549,7 @@ void RecordFiles::commit(bool may_raise) {
   journal.finish();
   written_journal_ = std::move(whole);
   journal_written_ = true;
-  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_); });
+  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_.bytes()); });
   attempt(may_raise, first_where, [&] { return journal_->sync(); });
 
   data_started_ = true;
@@ -601,7 +609,7 @@ void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
       forget_kept_blocks();
-      const auto files = decode_journal(written_journal_);
+      const auto files = decode_journal(written_journal_.bytes());
       bool restored = files.has_value();
       if (files) {
         for (const JournalFile& j : *files) {

@@ -15,6 +15,7 @@
 #include "common/errors.h"
 #include "common/file_system.h"
 #include "common/journal.h"
+#include "common/large_buffer.h"
 #include "common/record.h"
 
 namespace rentora {
@@ -237,19 +238,24 @@ class RecordFiles {
     // Keeps a copy of the bytes; their place.
     std::size_t add(std::span<const std::uint8_t> bytes);
     const std::uint8_t* at(std::size_t place) const {
-      return blocks_[place / kBlock].get() + place % kBlock;
+      return blocks_[place / kBlock] + place % kBlock;
     }
     // Forgets the bytes from `place` on (a place `add` gave).
     void drop_from(std::size_t place) { used_ = place; }
     void clear() {
       blocks_.clear();
+      rooms_.clear();
+      spare_ = 0;
       used_ = 0;
     }
 
    private:
     static constexpr std::size_t kBlock = 64 * 1024;
-    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-    std::size_t used_ = 0;  // the place of the next bytes
+    static constexpr std::size_t kSingleBlocks = 4;
+    std::vector<LargeBuffer> rooms_;     // the blocks' memory
+    std::vector<std::uint8_t*> blocks_;  // in the order of their places
+    std::size_t spare_ = 0;              // blocks of the last room not yet taken
+    std::size_t used_ = 0;               // the place of the next bytes
   };
   // A record of a channel as one key (never 0).
   static std::uint64_t record_key(Channel c, long n) {
@@ -292,7 +298,7 @@ class RecordFiles {
   PendingIndex latest_;
   std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
   std::array<std::unique_ptr<DataFile>, 8> kept_;
-  std::vector<std::uint8_t> written_journal_;  // the journal of the records being written
+  LargeBuffer written_journal_;  // the journal of the records being written
   bool journal_written_ = false;               // the journal holds this operation's records
   bool data_started_ = false;
   // An abandoned operation whose original bytes could not all be written

@@ -21,6 +21,7 @@ ScreenChanges& ScreenChanges::operator=(const ScreenChanges& other) {
   whole_clear_ = other.whole_clear_;
   clear_fg_ = other.clear_fg_;
   clear_bg_ = other.clear_bg_;
+  blank_ = other.blank_;
   return *this;
 }
 
@@ -69,11 +70,23 @@ void Screen::set_window(int top, int bottom) {
 
 void Screen::clear() {
   const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-  // The window's rows lie one after the other in the cells.
-  repeat_cell(reinterpret_cast<unsigned char*>(&cells_) + (top_ - 1) * sizeof cells_[0],
-              static_cast<std::size_t>(bottom_ - top_ + 1) * sizeof cells_[0], blank);
+  // Rows still blank in these colours since they were last cleared keep
+  // their cells; each run of the others (which lie one after the other in
+  // the cells) is filled at once.
+  for (int r = top_; r <= bottom_;) {
+    if (changes_.row_is_blank(r, blank.fg, blank.bg)) {
+      ++r;
+      continue;
+    }
+    int end = r + 1;
+    while (end <= bottom_ && !changes_.row_is_blank(end, blank.fg, blank.bg)) ++end;
+    repeat_cell(reinterpret_cast<unsigned char*>(&cells_) + (r - 1) * sizeof cells_[0],
+                static_cast<std::size_t>(end - r) * sizeof cells_[0], blank);
+    r = end;
+  }
   for (int r = top_; r <= bottom_; ++r) changes_.row_changed(r);
   if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);
+  for (int r = top_; r <= bottom_; ++r) changes_.row_blank(r, blank.fg, blank.bg);
   row_ = top_;
   col_ = 1;
 }

@@ -38,9 +38,23 @@ class ScreenChanges {
   std::uint64_t whole_clear() const { return whole_clear_; }
   std::uint8_t clear_fg() const { return clear_fg_; }
   std::uint8_t clear_bg() const { return clear_bg_; }
+  // The row holds only spaces in the colours fg on bg, as of its revision
+  // now; any later change of the row ends that.
+  void row_blank(int row, std::uint8_t fg, std::uint8_t bg) {
+    blank_[static_cast<std::size_t>(row - 1)] = {rows_[static_cast<std::size_t>(row - 1)], fg, bg};
+  }
+  bool row_is_blank(int row, std::uint8_t fg, std::uint8_t bg) const {
+    const Blank& b = blank_[static_cast<std::size_t>(row - 1)];
+    return b.revision == rows_[static_cast<std::size_t>(row - 1)] && b.fg == fg && b.bg == bg;
+  }
 
  private:
   static std::uint64_t next_id();
+  struct Blank {
+    std::uint64_t revision = ~std::uint64_t{0};  // none yet
+    std::uint8_t fg = 0;
+    std::uint8_t bg = 0;
+  };
 
   std::uint64_t id_ = 0;
   std::uint64_t revision_ = 0;
@@ -48,6 +62,7 @@ class ScreenChanges {
   std::uint64_t whole_clear_ = 0;
   std::uint8_t clear_fg_ = 15;
   std::uint8_t clear_bg_ = 0;
+  std::array<Blank, 25> blank_{};
 };
 
 // The two colour pairs of the system.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace rentora {
 namespace {
 
@@ -63,6 +66,61 @@ TEST(ScreenWindow, ClearingFillsWithTheCurrentBackground) {
   s.clear();
   EXPECT_EQ(s.row_colours(25), std::string(80, 'b'));
   EXPECT_EQ(s.row_colours(24), std::string(80, 'n'));
+}
+
+// A clear leaves rows that are still blank from the clear before as they
+// are: after any change since, in any colours, in or out of the window, the
+// screen is the one a clear of a fresh screen would give.
+TEST(ScreenWindow, EveryClearLeavesTheSameScreenWhateverWasOnItBefore) {
+  struct Step {
+    const char* what;
+    std::function<void(Screen&)> before;
+  };
+  const std::vector<Step> steps = {
+      {"text on a row", [](Screen& s) { s.print_line("POSTING TO TENANT: SMITH"); }},
+      {"nothing", [](Screen&) {}},
+      {"the bar's colours", [](Screen& s) { s.bar(); }},
+      {"back to normal", [](Screen& s) { s.normal(); }},
+      {"text at the foot", [](Screen& s) { s.locate(25, 70); s.print("END"); }},
+      {"a space in the bar's colours",
+       [](Screen& s) {
+         s.bar();
+         s.locate(3, 5);
+         s.print(" ");
+         s.normal();
+       }},
+      {"a scrolled window",
+       [](Screen& s) {
+         s.set_window(20, 24);
+         for (int i = 0; i < 8; ++i) s.print_line("LINE");
+       }},
+      {"the whole screen again", [](Screen& s) { s.whole_window(); }},
+      {"a rubbed-out character",
+       [](Screen& s) {
+         s.print("AB");
+         s.bar();
+         s.backspace();
+         s.normal();
+       }},
+  };
+  Screen s;
+  for (const Step& step : steps) {
+    step.before(s);
+    const Screen before = s;
+    Screen copy = s;
+    s.clear();
+    copy.clear();
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const bool in_window = r >= s.window_top() && r <= s.window_bottom();
+        const Cell expected = in_window ? Cell{' ', static_cast<std::uint8_t>(s.fg()),
+                                               static_cast<std::uint8_t>(s.bg())}
+                                        : before.cell(r, c);
+        ASSERT_EQ(s.cell(r, c), expected) << step.what << " " << r << "," << c;
+        ASSERT_EQ(copy.cell(r, c), expected) << step.what << " (copy) " << r << "," << c;
+      }
+    }
+  }
 }
 
 TEST(ScreenPrinting, WrapsAtColumnEightyWithoutAnExtraEmptyRow) {
