@@ -121,5 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
       return testing::case_name_of("width", i.param.format.size(), i.param.value);
     });
 
+// The shared forms are placed by a way of their own; the same form given as
+// any other text goes the general way. Both agree on a sweep of amounts from
+// cents to past the forms' widths, of either sign, and on the small counts.
+TEST(FormattedNumbers, TheSharedFormsAgreeWithTheGeneralWay) {
+  const std::string money(kMoneyFormat1), count(kMoneyFormat3);
+  std::vector<float> values;
+  for (int cents = -120000; cents <= 120000; cents += 7) values.push_back(static_cast<float>(cents) / 100);
+  for (float v = 1; v < 5e7f; v *= 1.37f) {
+    values.push_back(v);
+    values.push_back(-v);
+    values.push_back(v + 0.005f);
+  }
+  for (int n = -1200; n <= 1200; ++n) values.push_back(static_cast<float>(n));
+  for (const float v : values) {
+    ASSERT_EQ(FormattedNumber(kMoneyFormat1, v).view(), FormattedNumber(money, v).view()) << v;
+    ASSERT_EQ(FormattedNumber(kMoneyFormat3, v).view(), FormattedNumber(count, v).view()) << v;
+  }
+}
+
 }  // namespace
 }  // namespace rentora
