@@ -99,7 +99,10 @@ inline bool equal(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
   auto words_equal = [&](std::size_t at) {
-    return words::ordered_8(a.data() + at) == words::ordered_8(b.data() + at);
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    return x == y;
   };
   if (n >= 8 && n <= 16) return words_equal(0) && words_equal(n - 8);
   if (n > 16 && n <= 32) {

@@ -60,10 +60,12 @@ int compare_dates(std::string_view a, std::string_view b, int today_year) {
 }
 
 StatementDateRange::StatementDateRange(std::string start, std::string end, int today_year)
-    : start_(std::move(start)), end_(std::move(end)), today_year_(today_year) {}
+    : start_(std::move(start)),
+      end_(std::move(end)),
+      today_year_(today_year),
+      every_date_(start_.empty() && end_.empty()) {}
 
-bool StatementDateRange::shows(std::string_view transaction_date) const {
-  if (start_.empty() && end_.empty()) return true;
+bool StatementDateRange::shows_dated(std::string_view transaction_date) const {
   if (!start_.empty() && compare_dates(transaction_date, start_, today_year_) < 0) return false;
   // An empty end runs to the last line.
   if (!end_.empty() && compare_dates(transaction_date, end_, today_year_) > 0) return false;

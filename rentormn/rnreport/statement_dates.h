@@ -36,12 +36,17 @@ class StatementDateRange {
   StatementDateRange(std::string start, std::string end, int today_year);
 
   // True when a ledger line of this date prints on the statement.
-  bool shows(std::string_view transaction_date) const;
+  bool shows(std::string_view transaction_date) const {
+    return every_date_ || shows_dated(transaction_date);
+  }
 
  private:
+  bool shows_dated(std::string_view transaction_date) const;
+
   std::string start_;
   std::string end_;
   int today_year_;
+  bool every_date_;  // neither date was given
 };
 
 }  // namespace rentora
