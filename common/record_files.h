@@ -242,12 +242,9 @@ class RecordFiles {
     }
     // Forgets the bytes from `place` on (a place `add` gave).
     void drop_from(std::size_t place) { used_ = place; }
-    void clear() {
-      blocks_.clear();
-      rooms_.clear();
-      spare_ = 0;
-      used_ = 0;
-    }
+    // Forgets every byte; the blocks stay for the next operation, so that
+    // operations one after another (the closing's runs) fill the same memory.
+    void clear() { used_ = 0; }
 
    private:
     static constexpr std::size_t kBlock = 64 * 1024;
