@@ -26,14 +26,8 @@ std::array<std::uint8_t, 4> encode(float value) {
           static_cast<std::uint8_t>(exponent)};
 }
 
-float decode(const std::uint8_t* b) {
-  if (b[3] == 0) return 0.0f;
+float decode_small(const std::uint8_t* b) {
   const std::uint32_t fraction = b[0] | (b[1] << 8) | ((b[2] & 0x7Fu) << 16);
-  if (b[3] > 2) {
-    // A normal IEEE single: the same fraction bits, the exponent two lower.
-    const std::uint32_t sign = (b[2] & 0x80u) << 24;
-    return std::bit_cast<float>(sign | (static_cast<std::uint32_t>(b[3] - 2) << 23) | fraction);
-  }
   const double mantissa = 1.0 + static_cast<double>(fraction) / 8388608.0;
   const double magnitude = std::ldexp(mantissa, static_cast<int>(b[3]) - 129);
   const auto result = static_cast<float>(magnitude);

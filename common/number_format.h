@@ -1,6 +1,7 @@
 #pragma once
 // How numbers are shown on the screen and the printer: list numbers and the
 // formatted money and count forms.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,14 @@ class FormattedNumber {
     if (format.data() == kMoneyFormat1.data() && format.size() == kMoneyFormat1.size()) {
       if (place(kForm1, value)) return;
     } else if (format.data() == kMoneyFormat3.data() && format.size() == kMoneyFormat3.size()) {
+      // The counts of the reports (line and property numbers) are whole
+      // numbers below 1000: their texts are looked up.
+      const auto whole = static_cast<int>(value);
+      if (value >= 0 && value < 1000 && static_cast<float>(whole) == value) {
+        std::memcpy(text_ + kRoom - 4, kCounts[static_cast<std::size_t>(whole)].data(), 4);
+        begin_ = kRoom - 3;
+        return;
+      }
       if (place(kForm3, value)) return;
     }
     place_any(format, value);
@@ -127,6 +136,18 @@ class FormattedNumber {
 
  private:
   static constexpr std::size_t kRoom = 400;
+
+  // "   0" to " 999": the form "###" of the whole numbers below 1000, after
+  // a byte that is no part of it.
+  static constexpr std::array<std::array<char, 4>, 1000> kCounts = [] {
+    std::array<std::array<char, 4>, 1000> counts{};
+    for (int n = 0; n < 1000; ++n) {
+      auto& c = counts[static_cast<std::size_t>(n)];
+      c = {' ', n >= 100 ? static_cast<char>('0' + n / 100) : ' ',
+           n >= 10 ? static_cast<char>('0' + n / 10 % 10) : ' ', static_cast<char>('0' + n % 10)};
+    }
+    return counts;
+  }();
 
   // The common case: a form of whole numbers or cents, at most 16 places
   // wide, and a value whose units fit 32 bits; false for any other. Rounding

@@ -30,10 +30,6 @@ void Record::set_integer(Field f, int value) {
   std::memset(bytes_.data() + f.offset + 2, ' ', f.width - 2);
 }
 
-float Record::number(Field f) const {
-  return mbf::decode(bytes_.data() + f.offset);
-}
-
 void Record::set_number(Field f, float value) {
   const auto b = mbf::encode(value);
   std::memcpy(bytes_.data() + f.offset, b.data(), 4);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/mbf.h"
+
 namespace rentora {
 
 // A field of a record: its byte offset and width.
@@ -37,7 +39,7 @@ class Record {
   void set_integer(Field f, int value);
 
   // An MBF single in the first four bytes; further bytes are spaces.
-  float number(Field f) const;
+  float number(Field f) const { return mbf::decode(bytes_.data() + f.offset); }
   void set_number(Field f, float value);
 
   // Every byte set to zero (a record never written).
