@@ -106,6 +106,13 @@ inline double process_system_seconds() {
   return static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
 }
 
+// The page faults of this process so far (the first touches of fresh memory).
+inline long process_page_faults() {
+  struct rusage u {};
+  ::getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 // A display that renders every frame as the terminal backend does and sends
 // it to /dev/null, counting the bytes.
 class RenderingDisplay : public Display {

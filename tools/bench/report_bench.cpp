@@ -5,7 +5,8 @@
 // reports run on the real files with the production printer destination (the
 // default, a plain file) and
 // a display that renders every frame as the terminal does; pauses are
-// recorded, not waited for. `ratio` is the report's CPU time over the floor's.
+// recorded, not waited for. `ratio` is the report's CPU time over the floor's;
+// the kernel's part of each and the report's page faults are shown too.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
@@ -54,21 +55,21 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
   const std::string printout = out.file("RENTORA.PRN");
   double report_cpu = 0, floor_cpu = 0, report_system = 0, floor_system = 0;
   std::size_t printed = 0, written = 0, screen = 0;
-  long sends = 0; long faults = 0;
+  long sends = 0, faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<ReportRun>(t, printout);
     keys(run->keys);
     const double start = process_cpu_seconds();
     const double system_start = process_system_seconds();
-    struct rusage u0 {}; ::getrusage(RUSAGE_SELF, &u0);
+    const long faults_before = process_page_faults();
     state.ResumeTiming();
     report_printing_menu(run->s);
     run->s.printer.end_job();
     state.PauseTiming();
     report_cpu += process_cpu_seconds() - start;
     report_system += process_system_seconds() - system_start;
-    { struct rusage u1 {}; ::getrusage(RUSAGE_SELF, &u1); faults += u1.ru_minflt - u0.ru_minflt; }
+    faults += process_page_faults() - faults_before;
     printed = run->printer.bytes();
     sends = run->printer.sends();
     screen = run->display.bytes();
@@ -87,7 +88,7 @@ void report_against_floor(benchmark::State& state, void (*keys)(ScriptedKeyboard
   // The kernel's part of each (reading and writing the files).
   state.counters["report_sys_ms"] = report_system / n * 1e3;
   state.counters["floor_sys_ms"] = floor_system / n * 1e3;
-  state.counters["faults"] = static_cast<double>(faults) / n;
+  state.counters["page_faults"] = static_cast<double>(faults) / n;
   state.counters["ratio"] = floor_cpu > 0 ? report_cpu / floor_cpu : 0;
   state.counters["printed_MB"] = static_cast<double>(printed) / 1e6;
   state.counters["file_MB"] = static_cast<double>(written) / 1e6;
