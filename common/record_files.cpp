@@ -142,7 +142,7 @@ int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
   return 0;
 }
 
-void RecordFiles::read(Channel c, long n, const Where& where) {
+void RecordFiles::read_elsewhere(Channel c, long n, const Where& where) {
   if (n < 1) {
     errors_.raise(error::kBadRecordNumber, where);
     return;

@@ -5,6 +5,7 @@
 // error result.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -134,7 +135,15 @@ class RecordFiles {
   // block of the file kept while it is open (the file is locked, so no other
   // program writes it): a ledger block of 100 records, or 64 KiB ahead when
   // the records are read in order.
-  void read(Channel c, long n, const Where& where = Where::current());
+  void read(Channel c, long n, const Where& where = Where::current()) {
+    // A record of the kept block, outside an operation, is copied from there.
+    Slot& s = slot(c);
+    if (!in_operation() && s.file && s.holds(n)) {
+      std::memcpy(s.buffer.data(), s.kept(n), s.buffer.length());
+      return;
+    }
+    read_elsewhere(c, n, where);
+  }
   // While the channel stays open, a read that is not in the kept block
   // keeps the whole file when it is at most `up_to_bytes` long (a run that
   // reads every record and then reads them again in another order).
@@ -166,6 +175,9 @@ class RecordFiles {
   long count(Channel c, const Where& where = Where::current());
 
  private:
+  // A read that the kept block does not answer.
+  void read_elsewhere(Channel c, long n, const Where& where);
+
   struct Slot {
     explicit Slot(std::size_t length) : buffer(length) {}
     std::unique_ptr<DataFile> file;
