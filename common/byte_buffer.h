@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+#include "common/page_position.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -90,6 +92,7 @@ class ByteBuffer {
     }
 #endif
     if (n > 0 && n < 4) {
+      // The first, the middle and the last byte are all of them.
       const char first = bytes[0], middle = bytes[n / 2], last = bytes[n - 1];
       o[0] = first;
       o[n / 2] = middle;
@@ -98,9 +101,7 @@ class ByteBuffer {
              static_cast<unsigned char>(last) < 13;
     }
     copy(o, bytes, n);
-    bool any = false;
-    for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(bytes[i]) < 13;
-    return any;
+    return may_move_paper(std::string_view(bytes, n));
   }
   // Makes room for `n` more bytes (and the slack) and gives where they go;
   // `commit` then counts the bytes written there.

@@ -24,7 +24,6 @@ class LargeBuffer {
   std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
   std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-  bool empty() const { return size_ == 0; }
 
   // The size from which rooms are mapped.
   static constexpr std::size_t kMapped = 1024 * 1024;
