@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "common/page_position.h"
+#include "common/printable_text.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,28 +58,32 @@ class ByteBuffer {
       std::memcpy(o, bytes, n);
     }
   }
-  // The same copy, telling whether a byte below 13 (a line end, a form feed
-  // or another that moves the paper) is among the bytes; it is told from the
-  // words the copy loads, not from the bytes just stored.
-  [[gnu::always_inline]] static bool copy_telling_low(char* o, const char* bytes, std::size_t n) {
+  // The same copy, telling whether a byte that is not printable ASCII (a
+  // line end, a form feed or another control byte, or a character from 128
+  // up) is among the bytes; it is told from the words the copy loads, not
+  // from the bytes just stored.
+  [[gnu::always_inline]] static bool copy_telling_other(char* o, const char* bytes,
+                                                        std::size_t n) {
 #if defined(__SSE2__)
-    auto low = [](__m128i v) {
-      const __m128i twelve = _mm_set1_epi8(12);
-      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, twelve), v)) != 0;
+    // Less 32, the printable bytes are those below 95 as unsigned bytes.
+    auto other = [](__m128i v) {
+      const __m128i w = _mm_sub_epi8(v, _mm_set1_epi8(0x20));
+      const __m128i edge = _mm_set1_epi8(0x5F);
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(w, edge), w)) != 0;
     };
     if (n > 16 && n <= 32) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o), a);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(o + n - 16), b);
-      return low(_mm_min_epu8(a, b));
+      return other(a) || other(b);
     }
     if (n >= 8 && n <= 16) {
       const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
       const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + n - 8));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(o), a);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(o + n - 8), b);
-      return low(_mm_unpacklo_epi64(a, b));
+      return other(_mm_unpacklo_epi64(a, b));
     }
     if (n >= 4 && n < 8) {
       int a, b;
@@ -87,8 +91,8 @@ class ByteBuffer {
       std::memcpy(&b, bytes + n - 4, 4);
       std::memcpy(o, &a, 4);
       std::memcpy(o + n - 4, &b, 4);
-      return low(_mm_min_epu8(_mm_cvtsi32_si128(a), _mm_cvtsi32_si128(b)) |
-                 _mm_set_epi32(-1, -1, -1, 0));
+      // The other eight places hold spaces.
+      return other(_mm_set_epi32(0x20202020, 0x20202020, b, a));
     }
 #endif
     if (n > 0 && n < 4) {
@@ -97,11 +101,10 @@ class ByteBuffer {
       o[0] = first;
       o[n / 2] = middle;
       o[n - 1] = last;
-      return static_cast<unsigned char>(first) < 13 || static_cast<unsigned char>(middle) < 13 ||
-             static_cast<unsigned char>(last) < 13;
+      return !printable(first) || !printable(middle) || !printable(last);
     }
     copy(o, bytes, n);
-    return may_move_paper(std::string_view(bytes, n));
+    return !all_printable(std::string_view(bytes, n));
   }
   // Makes room for `n` more bytes (and the slack) and gives where they go;
   // `commit` then counts the bytes written there.
@@ -120,6 +123,8 @@ class ByteBuffer {
     size_ -= n;
   }
   void clear() { size_ = 0; }
+  // Keeps the first `n` bytes (n at most size()).
+  void truncate(std::size_t n) { size_ = n; }
 
  private:
   // Room always left beyond the bytes, for whole-word stores.

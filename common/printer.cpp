@@ -18,6 +18,7 @@
 
 #include "common/cp437.h"
 #include "common/pdf_printer.h"
+#include "common/printable_text.h"
 #include "common/write_signals.h"
 
 namespace rentora {
@@ -29,7 +30,9 @@ void Printer::send(std::size_t length, const Where& where, bool block) {
   sending_ = true;
   for (;;) {
     const std::string_view bytes = held_.view().substr(0, length);
-    const int code = block ? port_.send_block(bytes) : port_.send(bytes);
+    const int code = text_lines_ ? port_.send_text(bytes, block)
+                     : block     ? port_.send_block(bytes)
+                                 : port_.send(bytes);
     if (code == 0) break;
     try {
       errors_.raise(code, where);
@@ -47,7 +50,36 @@ void Printer::send(std::size_t length, const Where& where, bool block) {
   given_up_ = false;
   held_.erase_front(length);
   line_start_ -= length;
-  job_sent_ = true;
+  if (!job_sent_) {
+    // The destination is known once the job's first bytes reached it; the
+    // line being printed is made a text line at its end like the others.
+    job_sent_ = true;
+    text_lines_ = port_.takes_text_lines();
+  }
+  // A destination taking text lines says how large its next block is.
+  if (text_lines_) block_ = port_.block_size();
+}
+
+void Printer::text_line_ended(const Where& where) {
+  const std::string_view line = held_.view().substr(line_start_);
+  page_.follow(line);
+  if (all_printable(line.substr(0, line.size() - 2))) {
+    // Printable text stands as it is: only its line end is the text's own.
+    held_.truncate(held_.size() - 2);
+    held_.append("\n", 1);
+  } else {
+    current_line_as_text();
+  }
+  line_start_ = held_.size();
+  columns_ = 0;
+  if (line_start_ >= block_) send_ended_lines(where);
+}
+
+void Printer::current_line_as_text() {
+  const std::string_view text =
+      cp437::text_utf8(held_.view().substr(line_start_), converted_);
+  held_.truncate(line_start_);
+  held_.append(text);
 }
 
 void Printer::send_ended_lines(const Where& where) {
@@ -114,7 +146,11 @@ void Printer::form_feed(const Where& where) {
   // A fresh form needs no form feed: it would eject an empty sheet.
   if (page_.at_top() && held_.size() == line_start_) return;
   held_.append("\f\r\n", 3);
-  line_ended(where);
+  if (text_lines_) {
+    text_line_ended(where);
+  } else {
+    line_ended(where);
+  }
   // A page ends here: it goes to the printer now.
   flush(where);
 }
@@ -136,11 +172,13 @@ void Printer::end_job(const Where& where) {
   // A job given up at a printer failure is not ejected: the printer that
   // failed would only ask the printer question a second time.
   if (!page_.at_top() && !given_up_) form_feed(where);
+  if (text_lines_) current_line_as_text();  // a line left open ends the job as it is
   send(held_.size(), where);
   held_.clear();
   line_start_ = 0;
   columns_ = 0;
   job_sent_ = false;
+  text_lines_ = false;
   given_up_ = false;
   page_.top_of_form();
   // A destination that writes the job at its end reports its failure here.
@@ -371,19 +409,36 @@ int DestinationPrinter::write_all(std::string_view bytes) {
 }
 
 int DestinationPrinter::send(std::string_view bytes) {
-  return send_bytes(bytes, false);
+  return send_bytes(bytes, false, false);
 }
 
 int DestinationPrinter::send_block(std::string_view bytes) {
-  return send_bytes(bytes, true);
+  return send_bytes(bytes, true, false);
 }
 
-int DestinationPrinter::send_bytes(std::string_view bytes, bool block) {
+bool DestinationPrinter::takes_text_lines() const {
+  return !pdf_ && fd_ >= 0 && kind_ == Kind::PlainFile;
+}
+
+int DestinationPrinter::send_text(std::string_view bytes, bool block) {
+  // A job's destination that was replaced by a device while the job ran
+  // takes the rest of the job as the text it became.
+  return send_bytes(bytes, block, true);
+}
+
+std::size_t DestinationPrinter::block_size() const {
+  if (!takes_text_lines()) return kDefaultBlock;
+  const auto left =
+      kFilePart - static_cast<std::size_t>((file_end_ + kept_.size()) % kFilePart);
+  return left < kFilePart / 4 ? left + kFilePart : left;
+}
+
+int DestinationPrinter::send_bytes(std::string_view bytes, bool block, bool text) {
   if (pdf_) return pdf_->send(bytes);
   if (fd_ < 0) {
     if (const int code = start_job()) return code;
   }
-  if (kind_ == Kind::PlainFile) return send_to_file(bytes, block);
+  if (kind_ == Kind::PlainFile) return send_to_file(bytes, block, text);
   // Only the retry of the very send a timeout stopped goes on where it was;
   // the bytes are kept only once a timeout has stopped them.
   if (stopped_done_ > 0 && bytes != stopped_) forget_unsent();
@@ -402,13 +457,13 @@ int DestinationPrinter::send_bytes(std::string_view bytes, bool block) {
   return code;
 }
 
-int DestinationPrinter::send_to_file(std::string_view bytes, bool block) {
-  // The send is converted in the room the kept bytes are not in; they go
-  // first, and a block stops where a part of the file ends (never inside
-  // the kept bytes), so that the file grows by whole parts as it does when
-  // written in parts from the start.
+int DestinationPrinter::send_to_file(std::string_view bytes, bool block, bool text) {
+  // The send is converted in the room the kept bytes are not in (text is
+  // written as it comes); the kept bytes go first, and a block stops where a
+  // part of the file ends (never inside the kept bytes), so that the file
+  // grows by whole parts as it does when written in parts from the start.
   ByteBuffer& room = rooms_[free_room_];
-  const std::string_view fresh = cp437::text_utf8(bytes, room);
+  const std::string_view fresh = text ? bytes : cp437::text_utf8(bytes, room);
   const std::size_t kept = kept_.size();
   const std::size_t total = kept + fresh.size();
   std::size_t count = total;
@@ -424,7 +479,15 @@ int DestinationPrinter::send_to_file(std::string_view bytes, bool block) {
     return code;
   }
   if (count - kept < fresh.size()) {
-    kept_ = fresh.substr(count - kept);
+    // What is left of text is the sender's: it is kept in the room.
+    const std::string_view rest = fresh.substr(count - kept);
+    if (text) {
+      room.clear();
+      room.append(rest);
+      kept_ = room.view();
+    } else {
+      kept_ = rest;
+    }
     free_room_ ^= 1;
   }
   return 0;

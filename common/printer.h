@@ -35,6 +35,16 @@ class PrinterPort {
   // of a block and write it first with its next send or at the job's end (a
   // plain file writes whole parts of the file); 0 means the bytes are taken.
   virtual int send_block(std::string_view bytes) { return send(bytes); }
+  // True when the running job's destination takes text lines (asked once
+  // its first send is made): the printer then gives it its bytes as that
+  // destination keeps them, each line in the form `send_text` says.
+  virtual bool takes_text_lines() const { return false; }
+  // Sends bytes for a destination that takes text lines, already in the form
+  // it keeps them: UTF-8 text with "\n" line ends, no printer control
+  // sequence, no CR before a line end. `block` as for send_block.
+  virtual int send_text(std::string_view bytes, bool block) {
+    return block ? send_block(bytes) : send(bytes);
+  }
   // The print job ends (its function returned to its menu). 0, or the error
   // code of a destination that writes the job at its end; it keeps the job,
   // and the next end_job tries again.
@@ -85,6 +95,13 @@ class DestinationPrinter : public PrinterPort {
 
   int send(std::string_view bytes) override;
   int send_block(std::string_view bytes) override;
+  // A plain file takes text lines: its bytes are written as they come.
+  bool takes_text_lines() const override;
+  int send_text(std::string_view bytes, bool block) override;
+  // For a plain file taking text lines, the bytes that end the part of the
+  // file being written (a quarter part or more; a part more when fewer are
+  // left), so that its blocks reach the file whole.
+  std::size_t block_size() const override;
   int end_job() override;
   void drop_job() override;
   void name_job(std::string_view name) override;
@@ -97,8 +114,9 @@ class DestinationPrinter : public PrinterPort {
  private:
   enum class Kind { PlainFile, Device, Command };
 
-  int send_bytes(std::string_view bytes, bool block);
-  int send_to_file(std::string_view bytes, bool block);
+  int send_bytes(std::string_view bytes, bool block, bool text);
+  // `text` when the bytes are already as the file keeps them.
+  int send_to_file(std::string_view bytes, bool block, bool text);
   int write_to_file(std::string_view fresh, std::size_t count);
   // Writes what the file kept back of the job's blocks (opening it again
   // after a failure); 0, or the error code.
@@ -202,7 +220,16 @@ class Printer {
   // Ends the current line (an empty line when nothing was printed on it).
   void newline(const Where& where = Where::current()) {
     const bool empty = held_.size() == line_start_;  // an empty line holds nothing to follow
+    if (text_lines_ && empty) {
+      held_.append("\n", 1);
+      line_ended(where, true);
+      return;
+    }
     held_.append("\r\n", 2);
+    if (text_lines_) {
+      text_line_ended(where);
+      return;
+    }
     line_ended(where, empty);
   }
   void print_line(std::string_view text, const Where& where = Where::current()) {
@@ -227,7 +254,11 @@ class Printer {
     if (held_.size() == line_start_) {
       // A rule on a fresh line (nothing held for it yet) is that line, whole.
       held_.append(kRule);
-      held_.append("\r\n", 2);
+      if (text_lines_) {
+        held_.append("\n", 1);
+      } else {
+        held_.append("\r\n", 2);
+      }
       line_ended(where, true);
       return;
     }
@@ -299,15 +330,15 @@ class Printer {
     } else {
       for (int i = first; i < kWidth; i += 16) std::memcpy(start + i, "                ", 16);
     }
-    int at = first;    // characters on the line so far
-    bool low = false;  // a byte below 13 is among the pieces
+    int at = first;      // characters on the line so far
+    bool other = false;  // a byte that is not printable ASCII is among the pieces
     bool fits = true;
     if constexpr (N == std::dynamic_extent) {
       for (const Piece& piece : pieces) {
-        if (!(fits = place_piece(start, at, low, piece))) break;
+        if (!(fits = place_piece(start, at, other, piece))) break;
       }
     } else {
-      fits = place_pieces(start, at, low, pieces, std::make_index_sequence<N>{});
+      fits = place_pieces(start, at, other, pieces, std::make_index_sequence<N>{});
     }
     if (!fits) {
       if constexpr (N == std::dynamic_extent) {
@@ -321,29 +352,40 @@ class Printer {
       }
       return;
     }
-    // A line that starts with its pieces, none of which holds a byte below
-    // 13, moves the form by its own line end alone.
-    const bool plain = held_.size() == line_start_ && !low;
+    // A line that starts with its pieces, all of them printable text, moves
+    // the form by its own line end alone (and is a text line as it stands).
+    const bool plain = held_.size() == line_start_ && !other;
+    if (text_lines_ && plain) {
+      start[at] = '\n';
+      held_.commit(static_cast<std::size_t>(at + 1 - first));
+      line_ended(where, true);
+      return;
+    }
     start[at] = '\r';
     start[at + 1] = '\n';
     held_.commit(static_cast<std::size_t>(at + 2 - first));
+    if (text_lines_) {
+      text_line_ended(where);
+      return;
+    }
     line_ended(where, plain);
   }
   template <std::size_t N, std::size_t... I>
-  [[gnu::always_inline]] static bool place_pieces(char* start, int& at, bool& low,
+  [[gnu::always_inline]] static bool place_pieces(char* start, int& at, bool& other,
                                                   std::span<const Piece, N> pieces,
                                                   std::index_sequence<I...>) {
-    return (place_piece(start, at, low, pieces[I]) && ...);
+    return (place_piece(start, at, other, pieces[I]) && ...);
   }
   // Copies a piece to its place on the line laid out at `start`, after the
-  // `at` characters there, noting in `low` a byte below 13 in it; false when
-  // it does not start ahead of them or does not end before column 80.
-  [[gnu::always_inline]] static bool place_piece(char* start, int& at, bool& low,
+  // `at` characters there, noting in `other` a byte in it that is not
+  // printable ASCII; false when it does not start ahead of them or does not
+  // end before column 80.
+  [[gnu::always_inline]] static bool place_piece(char* start, int& at, bool& other,
                                                  const Piece& piece) {
     const std::size_t size = piece.text.size();
     const int column = piece.column == kFollowOn ? at + 1 : piece.column;
     if (column <= at || column + static_cast<std::ptrdiff_t>(size) >= kWidth) return false;
-    low |= ByteBuffer::copy_telling_low(start + column - 1, piece.text.data(), size);
+    other |= ByteBuffer::copy_telling_other(start + column - 1, piece.text.data(), size);
     at = column - 1 + static_cast<int>(size);
     return true;
   }
@@ -356,7 +398,7 @@ class Printer {
   void print_to_line_end(std::string_view text, const Where& where);
   void at_column_wrapping(int n, const Where& where);
   // The current line has ended in the held bytes; `plain` when it is known
-  // to hold no byte below 13 but its line end.
+  // to hold no byte below 13 but its line end (which moves the form one line).
   void line_ended(const Where& where, bool plain = false) {
     // The form follows the lines as they are finished; they reach the port
     // in the same order.
@@ -365,6 +407,12 @@ class Printer {
     columns_ = 0;
     if (!job_sent_ || line_start_ >= block_) [[unlikely]] send_ended_lines(where);
   }
+  // The same for a destination that takes text lines: the line, ended by
+  // "\r\n" in the PC character set, becomes a text line: the form follows
+  // it as it is, then it is kept as the destination keeps it.
+  void text_line_ended(const Where& where);
+  // The current line as the destination that takes text lines keeps it.
+  void current_line_as_text();
   // The finished lines go to the port: the job's first, or a full block.
   void send_ended_lines(const Where& where);
   void spaces(int count, const Where& where);
@@ -379,6 +427,10 @@ class Printer {
   bool sending_ = false;        // a send (and its trap) is under way
   PagePosition page_;           // where the paper stands, from the lines finished
   bool given_up_ = false;       // the last send failed and the report was given up
+  // The job's destination takes text lines: from the job's first send on,
+  // the held lines are as it keeps them.
+  bool text_lines_ = false;
+  ByteBuffer converted_;  // a line converted for such a destination
 };
 
 }  // namespace rentora

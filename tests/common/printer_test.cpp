@@ -293,6 +293,7 @@ TEST(PrinterDestination, APipeTakesTheExactBytes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(code, 0);
+  EXPECT_FALSE(port.takes_text_lines()) << "a device takes the PC bytes";
   ASSERT_EQ(port.send("\f\r\n"), 0);
   port.end_job();
   reader.join();
@@ -629,6 +630,258 @@ TEST(PrinterBlocks, AFailedBlockIsRaisedWhereItIsSentARetrySendsItAgainAGiveUpDr
   giving_up.print_line("C");
   giving_up.end_job();
   EXPECT_EQ(port.bytes(), "ONE\r\nTWO\r\nTHREE\r\nA\r\nC\r\n");
+}
+
+}  // namespace
+}  // namespace rentora
+
+#include "common/cp437.h"
+#include "support/case_names.h"
+
+namespace rentora {
+namespace {
+
+// ---- Text lines for a destination that keeps text ---------------------------
+
+// A destination that takes text lines, keeping what it is sent as a plain
+// text file would: PC bytes converted, text as it comes. Its blocks are
+// `block` bytes; the text send numbered `fail_text` fails once.
+struct TextTaking : PrinterPort {
+  std::string file;
+  std::size_t block = 100;
+  int text_sends = 0;
+  int fail_text = 0;
+  int send(std::string_view bytes) override {
+    cp437::append_text_utf8(file, bytes);
+    return 0;
+  }
+  int send_text(std::string_view bytes, bool) override {
+    if (++text_sends == fail_text) return error::kOutOfPaper;
+    file += bytes;
+    return 0;
+  }
+  bool takes_text_lines() const override { return true; }
+  std::size_t block_size() const override { return block; }
+  int end_job() override { return 0; }
+};
+
+// The bytes as a plain text file keeps them.
+std::string text_file_of(std::string_view printed) {
+  std::string file;
+  cp437::append_text_utf8(file, printed);
+  return file;
+}
+
+struct TextScript {
+  const char* name;
+  std::function<void(Printer&)> print;
+};
+
+// Every way a line is made and ended, with bytes of every kind on it.
+const TextScript kTextScripts[] = {
+    {"PlainLinesRulesAndBlankLines",
+     [](Printer& p) {
+       p.print_line("FIRST LINE");
+       for (int i = 0; i < 30; ++i) {
+         p.print_line("LINE " + std::to_string(i));
+         p.rule();
+         p.blank_lines(i % 3);
+       }
+     }},
+    {"PcCharactersOnLinesAndInPieces",
+     [](Printer& p) {
+       p.print_line("HEAD");
+       for (int i = 0; i < 20; ++i) {
+         p.print_line("TOTAL \xC4\xC4 \x82t\xE9");
+         p.print_line_of({{1, "A"}, {10, "\xDB\xDB"}, {20, "B"}});
+         p.print_line_of({{1, "C"}, {Printer::kFollowOn, "\x7F"}, {30, "D"}});
+       }
+     }},
+    {"ControlSequencesAnywhereOnALine",
+     [](Printer& p) {
+       p.print_line("HEAD");
+       for (int i = 0; i < 20; ++i) {
+         p.control("\x1b\x1f");
+         p.print("BALANCE DUE:");
+         p.control("\x1b\x20");
+         p.print_line("  $25.00");
+         p.print("ENDS IN AN ESCAPE");
+         p.control("\x1b");
+         p.newline();
+       }
+     }},
+    {"CarriageReturnsAndLowBytesInTheText",
+     [](Printer& p) {
+       p.print_line("HEAD");
+       for (int i = 0; i < 20; ++i) {
+         p.print_line("OVERPRINT\r");
+         p.print_line_of({{1, "X\r"}, {10, "Y"}});
+         p.print_line("BELL\x07 TAB\t VT\x0B END");
+         p.print_line_of({{1, "LINE\nFEED"}, {20, "Z"}});
+       }
+     }},
+    {"FormFeedsAndFilledPages",
+     [](Printer& p) {
+       p.print_line("HEAD");
+       for (int i = 0; i < 5; ++i) {
+         p.print("PART");
+         p.form_feed();
+         p.blank_lines(2);
+         p.print_line("AFTER \xC4");
+         p.fill_page();
+         p.print_line_of({{1, "PAGE"}, {30, "\f"}});
+         p.fill_page();
+       }
+     }},
+    {"WrappedLinesZonesAndLinesThatDoNotFit",
+     [](Printer& p) {
+       p.print_line("HEAD");
+       for (int i = 0; i < 10; ++i) {
+         p.print(std::string(80, 'W'));
+         p.print(std::string(100, '\xB0'));
+         p.newline();
+         p.print("ZONES");
+         p.next_zone();
+         p.print("\xC9");
+         p.at_column(75);
+         p.at_column(10);
+         p.print_line("WRAPPED");
+         p.print_line_of({{1, "NO"}, {70, std::string_view("FITS HERE AT ALL")}});
+         p.print("OPEN");
+         p.print_line_of({{20, "AFTER OPEN"}});
+       }
+     }},
+    {"AJobEndingOnAnOpenLine",
+     [](Printer& p) {
+       p.print_line("HEAD");
+       p.print_line("BODY");
+       p.form_feed();
+       p.print("LAST \xC4");
+       p.control("\x1b");
+     }},
+};
+
+void PrintTo(const TextScript& script, std::ostream* os) {
+  *os << script.name;
+}
+
+class TextLines : public ::testing::TestWithParam<TextScript> {};
+
+// A destination that takes text lines keeps exactly what it kept when it
+// was sent the PC bytes, with every block size.
+TEST_P(TextLines, KeepTheTextThePcBytesWouldHaveGiven) {
+  for (const std::size_t block : {std::size_t{1}, std::size_t{100}, PrinterPort::kDefaultBlock}) {
+    CapturePrinter pc;
+    pc.take_blocks(block);
+    Raising errors;
+    Printer by_pc{pc, errors};
+    GetParam().print(by_pc);
+    const int pc_line = by_pc.page_line();
+    by_pc.end_job();
+
+    TextTaking text;
+    text.block = block;
+    Printer by_text{text, errors};
+    GetParam().print(by_text);
+    EXPECT_EQ(by_text.page_line(), pc_line) << block;
+    by_text.end_job();
+    EXPECT_EQ(text.file, text_file_of(pc.bytes())) << block;
+    EXPECT_GT(text.text_sends, 0) << block;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, TextLines, ::testing::ValuesIn(kTextScripts),
+                         testing::named_by(&TextScript::name));
+
+// A plain file is such a destination: every script, over and over in one
+// job of many parts, ends in the file as the PC bytes converted.
+TEST(TextLinesToAFile, APlainFileKeepsWhatThePcBytesConvertedGive) {
+  auto print_all = [](Printer& p) {
+    for (int round = 0; round < 25; ++round) {
+      for (const TextScript& script : kTextScripts) script.print(p);
+    }
+  };
+  CapturePrinter pc;
+  pc.take_blocks();
+  Raising errors;
+  Printer by_pc{pc, errors};
+  print_all(by_pc);
+  by_pc.end_job();
+
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  std::ofstream(path) << "EARLIER\n";
+  DestinationPrinter file(path);
+  EXPECT_FALSE(file.takes_text_lines()) << "not before the job reached the file";
+  Printer by_file{file, errors};
+  print_all(by_file);
+  EXPECT_TRUE(file.takes_text_lines());
+  by_file.end_job();
+  const std::string expected = "EARLIER\n" + text_file_of(pc.bytes());
+  ASSERT_GT(expected.size(), 4 * DestinationPrinter::kFilePart);
+  const std::string written = read_file(path);
+  EXPECT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
+}
+
+// Text blocks of the size a plain file asks for reach it in whole parts of
+// the file, wherever the file started; what a block holds past a part is
+// kept for the next send.
+TEST(TextLinesToAFile, BlocksOfTheAskedSizeReachTheFileInWholeParts) {
+  constexpr std::size_t kPart = DestinationPrinter::kFilePart;
+  for (const std::size_t earlier : {std::size_t{0}, std::size_t{90}, kPart - 3, 2 * kPart}) {
+    TempDir dir;
+    const std::string path = dir.file("out.txt");
+    std::ofstream(path) << std::string(earlier, 'E');
+    DestinationPrinter port(path);
+    ASSERT_EQ(port.send("FIRST\r\n"), 0);
+    std::string all = std::string(earlier, 'E') + "FIRST\n";
+    for (int block = 0; block < 6; ++block) {
+      const std::size_t asked = port.block_size();
+      EXPECT_GE(asked, kPart / 4) << earlier;
+      EXPECT_LT(asked, kPart + kPart / 4) << earlier;
+      // A block ends with the line that reaches the size asked.
+      std::string text;
+      while (text.size() < asked) text += std::string(40, static_cast<char>('A' + block)) + "\n";
+      ASSERT_EQ(port.send_text(text, true), 0);
+      all += text;
+      EXPECT_EQ(read_file(path).size() % kPart, 0u) << earlier << " block " << block;
+    }
+    ASSERT_EQ(port.send_text("LAST\n", false), 0);
+    all += "LAST\n";
+    EXPECT_TRUE(read_file(path) == all) << "a send that is no block goes whole, after what was kept";
+    ASSERT_EQ(port.send_text("KEPT\n", true), 0);
+    ASSERT_EQ(port.end_job(), 0);
+    EXPECT_TRUE(read_file(path) == all + "KEPT\n") << "the job's end writes what was kept";
+  }
+}
+
+// A text send that fails is raised and made again whole by the retry; a
+// trap that gives up drops it, and the job goes on after it.
+TEST(TextLinesFailing, ARetrySendsTheSameTextAndAGiveUpDropsIt) {
+  TextTaking text;
+  text.block = 20;
+  text.fail_text = 2;
+  Retrying retrying;
+  Printer printer{text, retrying};
+  printer.print_line("FIRST");
+  printer.print_line("SECOND \xC4 LINE");
+  printer.print_line("THIRD LINE");
+  printer.print_line("FOURTH LINE");
+  printer.flush();
+  EXPECT_EQ(retrying.codes, std::vector<int>{error::kOutOfPaper});
+  EXPECT_EQ(text.file, "FIRST\nSECOND \u2500 LINE\nTHIRD LINE\nFOURTH LINE\n");
+
+  text.file.clear();
+  text.text_sends = 0;
+  text.fail_text = 1;
+  Raising raising;
+  Printer giving_up{text, raising};
+  giving_up.print_line("A");
+  EXPECT_THROW(giving_up.print_line("B LINE OF TWENTY BYTES"), RuntimeError);
+  giving_up.print_line("D");
+  giving_up.end_job();
+  EXPECT_EQ(text.file, "A\nD\n");
 }
 
 }  // namespace
