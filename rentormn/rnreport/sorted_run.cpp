@@ -45,8 +45,8 @@ std::string sort_key(Session& s, const SortedRunFiles& files, int sort_type) {
     }
     return key;
   }
-  const std::string name =
-      t.text(sort_type == kByOwnerName ? tenant::OwnerName : tenant::TenantName);
+  const std::string_view name =
+      t.view(sort_type == kByOwnerName ? tenant::OwnerName : tenant::TenantName);
   if (sort_type == kByOwnerName && text::is_blank(name)) return {};
   std::string key;
   {
@@ -66,7 +66,7 @@ void select_properties(Session& s, const SortedRunFiles& files, SortTable& table
   int slot = 0;
   for (int record = 1; record <= table.slots(); ++record) {
     s.files.read(files.names, record);
-    if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
+    if (tenant::is_unused_name(t.view(tenant::TenantName))) continue;
     // An inactive record keeps no balance to filter on.
     if (!files.inactive && files.statements && r.options.BalanceFilter == "O" &&
         t.number(tenant::CurrentBalance) == 0) {
