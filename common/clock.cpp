@@ -30,9 +30,18 @@ std::string date_text(const Date& d) {
 }
 
 std::string time_text(const TimeOfDay& t) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hours % 100, t.minutes % 100, t.seconds % 100);
-  return buf;
+  // Two digits each, as "%02d" gives them for 0 to 99.
+  auto two = [](int v, char* at) {
+    v %= 100;
+    if (v < 0) v = -v;  // a time of day has no negative part
+    at[0] = static_cast<char>('0' + v / 10);
+    at[1] = static_cast<char>('0' + v % 10);
+  };
+  char text[8] = {'0', '0', ':', '0', '0', ':', '0', '0'};
+  two(t.hours, text);
+  two(t.minutes, text + 3);
+  two(t.seconds, text + 6);
+  return std::string(text, sizeof text);
 }
 
 }  // namespace rentora

@@ -62,12 +62,14 @@ void Printer::send(std::size_t length, const Where& where, bool block) {
 
 void Printer::text_line_ended(const Where& where) {
   const std::string_view line = held_.view().substr(line_start_);
-  page_.follow(line);
   if (all_printable(line.substr(0, line.size() - 2))) {
-    // Printable text stands as it is: only its line end is the text's own.
+    // Printable text moves the form by its line end alone and stands as it
+    // is: only its line end is the text's own.
+    if (!page_.line_end()) page_.follow(line);
     held_.truncate(held_.size() - 2);
     held_.append("\n", 1);
   } else {
+    page_.follow(line);
     current_line_as_text();
   }
   line_start_ = held_.size();

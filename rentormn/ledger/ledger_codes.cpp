@@ -25,6 +25,12 @@ int ledger_code_of(float amount, std::string_view description,
   return 0;
 }
 
+int LedgerCodeMatcher::look_up(float amount, std::string_view description) {
+  const int k = ledger_code_of(amount, description, descriptions_);
+  if (k != 0) last_[amount > 0 ? 1 : 0] = {descriptions_[static_cast<std::size_t>(k)], k};
+  return k;
+}
+
 void show_ledger_code_table(Session& s) {
   Console& con = s.con;
   const auto& d = s.settings.LedgerCodeDescription;

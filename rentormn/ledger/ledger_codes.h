@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "rentormn/state/ledger_state.h"
 
 namespace rentora {
@@ -26,6 +27,31 @@ bool is_expense_code(float code);
 // (the starting balance, a description changed since).
 int ledger_code_of(float amount, std::string_view description,
                    const std::array<std::string, 19>& code_descriptions);
+
+// The same answers for a run over many lines, with the code table unchanged
+// while it runs: each side remembers the description it matched last (the
+// lines of a ledger repeat a few descriptions), which answers with one
+// comparison when it comes again.
+class LedgerCodeMatcher {
+ public:
+  explicit LedgerCodeMatcher(const std::array<std::string, 19>& code_descriptions)
+      : descriptions_(code_descriptions) {}
+  int code_of(float amount, std::string_view description) {
+    const Match& last = last_[amount > 0 ? 1 : 0];
+    if (last.code != 0 && text::equal(last.description, description)) return last.code;
+    return look_up(amount, description);
+  }
+
+ private:
+  int look_up(float amount, std::string_view description);
+
+  struct Match {
+    std::string_view description;
+    int code = 0;
+  };
+  const std::array<std::string, 19>& descriptions_;
+  Match last_[2];  // the expense side, the income side
+};
 
 // Prints the table of the 18 descriptions in two columns from the cursor row:
 // the "  INCOME  " and "  EXPENSES  " titles, an empty row, nine rows.

@@ -1,7 +1,10 @@
 #include "rentormn/rnreport/account_summary.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,9 +38,28 @@ struct SummaryRun {
   bool individual() const { return mode != "S"; }
 };
 
-// One side of a property's classification: the ledger records of each code,
+// A ledger line of a code list, as it was read when classified: the list
+// prints from it, reading nothing twice.
+struct Posting {
+  std::array<std::uint8_t, ledger::kLength> bytes;
+  float amount;
+  std::string_view field(Field f) const {
+    return {reinterpret_cast<const char*>(bytes.data() + f.offset), f.width};
+  }
+};
+
+// One side of a property's classification: the ledger lines of each code,
 // in ledger order.
-using CodeLists = std::array<std::vector<long>, kCodes + 1>;
+using CodeLists = std::array<std::vector<Posting>, kCodes + 1>;
+
+// The five characters of a month and day ("MM-DD") at `p` as a number in
+// the order of their text.
+std::uint64_t month_day_order(const char* p) {
+  std::uint32_t first;
+  std::memcpy(&first, p, 4);
+  if constexpr (std::endian::native == std::endian::little) first = __builtin_bswap32(first);
+  return static_cast<std::uint64_t>(first) << 8 | static_cast<unsigned char>(p[4]);
+}
 
 bool is_quit(const std::string& answer) {
   return text::upper(answer) == "Q";
@@ -168,17 +190,31 @@ void print_statement_header(Session& s) {
 // code lists: a positive amount to the first income code with its exact
 // description, any other amount to the first such expense code. Lines that
 // match no code of their side are left out.
-void classify(Session& s, const SummaryRun& run, long first, long last, CodeLists& lists) {
+void classify(Session& s, const SummaryRun& run, long first, long last, CodeLists& lists,
+              LedgerCodeMatcher& codes) {
   for (auto& list : lists) list.clear();
-  const auto& descriptions = s.settings.LedgerCodeDescription;
+  // Dates of five characters, as the dialogue gives them, compare as numbers
+  // in their text order.
+  constexpr std::size_t kMonthDay = 5;
+  const bool five = run.start_date.size() == kMonthDay && run.end_date.size() == kMonthDay;
+  const std::uint64_t start = five ? month_day_order(run.start_date.data()) : 0;
+  const std::uint64_t end = five ? month_day_order(run.end_date.data()) : 0;
   for (long record = first; record <= last; ++record) {
     s.files.read(Channel::Ledger, record);
     const Record& line = s.ledger_line();
-    const std::string_view month_day = line.view(ledger::TransactionDate).substr(0, 5);
-    if (text::less(month_day, run.start_date) || text::less(run.end_date, month_day)) continue;
-    const int k =
-        ledger_code_of(line.number(ledger::Amount), line.view(ledger::Description), descriptions);
-    if (k != 0) lists[static_cast<std::size_t>(k)].push_back(record);
+    const std::string_view month_day = line.view(ledger::TransactionDate).substr(0, kMonthDay);
+    if (five) {
+      const std::uint64_t date = month_day_order(month_day.data());
+      if (date < start || end < date) continue;
+    } else if (text::less(month_day, run.start_date) || text::less(run.end_date, month_day)) {
+      continue;
+    }
+    const float amount = line.number(ledger::Amount);
+    const int k = codes.code_of(amount, line.view(ledger::Description));
+    if (k == 0) continue;
+    Posting& posting = lists[static_cast<std::size_t>(k)].emplace_back();
+    std::memcpy(posting.bytes.data(), line.data(), ledger::kLength);
+    posting.amount = amount;
   }
 }
 
@@ -250,18 +286,16 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
     const auto& list = lists[static_cast<std::size_t>(k)];
     if (list.empty()) continue;
     float subtotal = 0;
-    for (const long record : list) {
-      s.files.read(Channel::Ledger, record);
-      const Record& line = s.ledger_line();
-      const float amount = line.number(ledger::Amount);
+    for (const Posting& posting : list) {
+      const float amount = posting.amount;
       run.grand_total[static_cast<std::size_t>(k)] += amount;
       if (!individual) continue;
       keep_on_form(s, 1);
       p.print_line_of({
-          {8, line.view(ledger::TransactionDate)},
+          {8, posting.field(ledger::TransactionDate)},
           {17, FormattedNumber(kMoneyFormat1, amount)},
-          {27, line.view(ledger::Description)},
-          {48, line.view(ledger::Remark)},
+          {27, posting.field(ledger::Description)},
+          {48, posting.field(ledger::Remark)},
       });
       r.PageLineCount += 1;
       subtotal += amount;
@@ -294,7 +328,8 @@ void print_section(Session& s, SummaryRun& run, const CodeLists& lists, const Se
 // One property of the range: skipped when vacant, free or without ledger
 // lines; otherwise classified, totalled and, in individual mode, printed on
 // a page of its own.
-void summarise_property(Session& s, SummaryRun& run, int property, CodeLists& lists) {
+void summarise_property(Session& s, SummaryRun& run, int property, CodeLists& lists,
+                        LedgerCodeMatcher& codes) {
   Printer& p = s.printer;
   ReportState& r = s.report;
   s.files.read(Channel::Name, property);
@@ -308,7 +343,7 @@ void summarise_property(Session& s, SummaryRun& run, int property, CodeLists& li
   const long last = first + lines - 1;
 
   if (run.individual()) print_statement_header(s);
-  classify(s, run, first, last, lists);
+  classify(s, run, first, last, lists, codes);
   print_section(s, run, lists, kIncome);
   print_section(s, run, lists, kExpenses);
   if (!run.individual()) return;
@@ -382,10 +417,11 @@ void account_summary_report(Session& s) {
     open_report_file(s, Channel::Ledger);
     r.PageLineCount = 0;
     CodeLists lists;
+    LedgerCodeMatcher codes(s.settings.LedgerCodeDescription);
     bool quit = false;
     for (int property = run.first; property <= run.last && !quit; ++property) {
       quit = summary_interrupted(s);
-      if (!quit) summarise_property(s, run, property, lists);
+      if (!quit) summarise_property(s, run, property, lists, codes);
     }
     if (!quit) print_summary_sheet(s, run);
   }

@@ -29,7 +29,9 @@ namespace {
 void date_and_time_lines(Session& s, std::string_view title) {
   Printer& p = s.printer;
   p.blank_lines(3);
-  p.print(s.report.ReportDate + "  " + time_text(s.clock().now()));
+  p.print(s.report.ReportDate);
+  p.print("  ");
+  p.print(time_text(s.clock().now()));
   if (!title.empty()) {
     p.at_column(22);
     p.print(title);
