@@ -103,6 +103,17 @@ void FrameRenderer::send_row(const Screen& screen, int r) {
 const std::string& FrameRenderer::frame(const Screen& screen) {
   out_.clear();
   const ScreenChanges& changes = screen.changes();
+  const int visible = screen.cursor_visible() ? 1 : 0;
+  // A screen unchanged since the last frame, with its cursor where the
+  // terminal has it, sends nothing and changes nothing here (the
+  // printing-interrupt check presents the screen between report lines).
+  if (drawn_ && changes.id() == id_ && changes.revision() == revision_ &&
+      screen.row() == at_row_ && std::min(screen.col(), Screen::kCols) == at_col_ &&
+      visible == cursor_shown_ && screen.row_ == shown_.row_ && screen.col_ == shown_.col_ &&
+      screen.cursor_visible_ == shown_.cursor_visible_ && screen.top_ == shown_.top_ &&
+      screen.bottom_ == shown_.bottom_ && screen.fg_ == shown_.fg_ && screen.bg_ == shown_.bg_) {
+    return out_;
+  }
   if (!drawn_) {
     draw_all(screen);
   } else if (changes.id() != id_) {
@@ -126,7 +137,6 @@ const std::string& FrameRenderer::frame(const Screen& screen) {
   const int row = screen.row();
   const int col = std::min(screen.col(), Screen::kCols);
   move_to(row, col);
-  const int visible = screen.cursor_visible() ? 1 : 0;
   if (visible != cursor_shown_) {
     out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
     cursor_shown_ = visible;

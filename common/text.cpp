@@ -31,10 +31,6 @@ std::string trim_right(std::string_view s) {
   return std::string(s.substr(0, e));
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.starts_with(prefix);
-}
-
 std::string replace_all(std::string_view s, char from, char to) {
   std::string out(s);
   for (char& c : out) {

@@ -16,7 +16,9 @@ std::string upper(std::string_view s);
 std::string trim(std::string_view s);        // leading and trailing spaces removed
 std::string trim_right(std::string_view s);  // trailing spaces (and zero bytes) removed
 
-bool starts_with(std::string_view s, std::string_view prefix);
+inline bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.starts_with(prefix);
+}
 
 // Every `from` replaced by `to` (dates typed with "/" are stored with "-").
 std::string replace_all(std::string_view s, char from, char to);
