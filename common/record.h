@@ -16,6 +16,21 @@ struct Field {
   std::size_t width;
 };
 
+// A record's bytes where they stand (a kept block of its file), read with
+// the record's own field accessors; valid while those bytes stay.
+class RecordView {
+ public:
+  explicit RecordView(const std::uint8_t* bytes) : bytes_(bytes) {}
+  const std::uint8_t* data() const { return bytes_; }
+  std::string_view view(Field f) const {
+    return {reinterpret_cast<const char*>(bytes_ + f.offset), f.width};
+  }
+  float number(Field f) const { return mbf::decode(bytes_ + f.offset); }
+
+ private:
+  const std::uint8_t* bytes_;
+};
+
 class Record {
  public:
   explicit Record(std::size_t length) : bytes_(length, 0) {}
@@ -41,6 +56,9 @@ class Record {
   // An MBF single in the first four bytes; further bytes are spaces.
   float number(Field f) const { return mbf::decode(bytes_.data() + f.offset); }
   void set_number(Field f, float value);
+
+  // The same bytes to read in place.
+  operator RecordView() const { return RecordView(bytes_.data()); }
 
   // Every byte set to zero (a record never written).
   void clear();

@@ -144,6 +144,17 @@ class RecordFiles {
     }
     read_elsewhere(c, n, where);
   }
+  // Record n to look at without reading it into the buffer: its bytes in
+  // the kept block while they are there, valid until the channel is read
+  // again. The buffer is left as it was, or (a record not kept) it is read
+  // as by `read` and holds the record. A run that looks at records this way
+  // reads its last one when it wants the buffer as a run of reads leaves it.
+  RecordView peek(Channel c, long n, const Where& where = Where::current()) {
+    Slot& s = slot(c);
+    if (!in_operation() && s.file && s.holds(n)) return RecordView(s.kept(n));
+    read_elsewhere(c, n, where);
+    return s.buffer;
+  }
   // While the channel stays open, a read that is not in the kept block
   // keeps the whole file when it is at most `up_to_bytes` long (a run that
   // reads every record and then reads them again in another order).

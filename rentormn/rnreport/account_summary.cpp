@@ -43,9 +43,7 @@ struct SummaryRun {
 struct Posting {
   std::array<std::uint8_t, ledger::kLength> bytes;
   float amount;
-  std::string_view field(Field f) const {
-    return {reinterpret_cast<const char*>(bytes.data() + f.offset), f.width};
-  }
+  std::string_view field(Field f) const { return RecordView(bytes.data()).view(f); }
 };
 
 // One side of a property's classification: the ledger lines of each code,
@@ -200,8 +198,7 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
   const std::uint64_t start = five ? month_day_order(run.start_date.data()) : 0;
   const std::uint64_t end = five ? month_day_order(run.end_date.data()) : 0;
   for (long record = first; record <= last; ++record) {
-    s.files.read(Channel::Ledger, record);
-    const Record& line = s.ledger_line();
+    const RecordView line = s.files.peek(Channel::Ledger, record);
     const std::string_view month_day = line.view(ledger::TransactionDate).substr(0, kMonthDay);
     if (five) {
       const std::uint64_t date = month_day_order(month_day.data());
@@ -216,6 +213,8 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
     std::memcpy(posting.bytes.data(), line.data(), ledger::kLength);
     posting.amount = amount;
   }
+  // The ledger buffer holds the property's last line, as a run of reads leaves it.
+  if (last >= first) s.files.read(Channel::Ledger, last);
 }
 
 // An individual statement longer than its form goes on to the next one,

@@ -92,7 +92,7 @@ void column_header(Session& s) {
 }
 
 // One ledger line of the statement, `amount` being its Amount.
-void statement_line(Session& s, const Record& line, float amount) {
+void statement_line(Session& s, RecordView line, float amount) {
   const ReportState& r = s.report;
   s.printer.print_line_of({
       {1, FormattedNumber(kMoneyFormat3, static_cast<float>(r.StatementLineNumber))},
@@ -293,8 +293,7 @@ void print_statement(Session& s, const StatementSource& source) {
   float last_printed_balance = 0;
   long last_printed = 0;
   for (long record = source.first; record <= source.last; ++record) {
-    s.files.read(source.lines, record);
-    const Record& line = s.files.buffer(source.lines);
+    const RecordView line = s.files.peek(source.lines, record);
     const float amount = line.number(ledger::Amount);
     r.RunningBalance += amount;
     if (!range.shows(line.view(ledger::TransactionDate))) continue;
@@ -305,6 +304,8 @@ void print_statement(Session& s, const StatementSource& source) {
     r.PageLineCount += 1;
     page_break_test(s, source, record == source.last);
   }
+  // The ledger buffer holds the statement's last line, as a run of reads leaves it.
+  if (source.last >= source.first) s.files.read(source.lines, source.last);
   // Lines hidden by the date range after the last printed one must not keep
   // the template from its new page: it would run past the end of the form.
   if (last_printed != 0 && last_printed != source.last && template_page_due(r)) {

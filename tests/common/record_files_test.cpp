@@ -222,6 +222,33 @@ TEST_F(StoreFixture, AFileKeptWholeIsReadOnceAndSeesItsWrites) {
   EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
 }
 
+// A record looked at in place has the bytes a read gives: from the kept
+// block (the buffer left as it was), from a block not yet kept, beyond the
+// end, and in an operation, whose pending records it sees.
+TEST_F(StoreFixture, ARecordLookedAtInPlaceHasTheBytesAReadGives) {
+  numbered_ledger(dir, 250);
+  files.open(Channel::Ledger);
+  Record& r = files.buffer(Channel::Ledger);
+  auto first_byte = [](RecordView v) { return static_cast<int>(v.data()[0]); };
+  files.read(Channel::Ledger, 120);
+  r.set_text(ledger::Remark, "IN BUFFER");
+  for (long n : {101L, 150L, 200L}) {
+    EXPECT_EQ(first_byte(files.peek(Channel::Ledger, n)), n) << n;
+    EXPECT_EQ(r.text(ledger::Remark).substr(0, 9), "IN BUFFER") << "kept: the buffer stays";
+  }
+  EXPECT_EQ(first_byte(files.peek(Channel::Ledger, 7)), 7) << "another block";
+  EXPECT_EQ(first_byte(files.peek(Channel::Ledger, 300)), 0) << "beyond the end";
+  {
+    const RecordFiles::Operation op(files);
+    files.read(Channel::Ledger, 8);
+    r.set_text(ledger::Remark, "PENDING");
+    files.write(Channel::Ledger, 8);
+    EXPECT_EQ(files.peek(Channel::Ledger, 8).view(ledger::Remark).substr(0, 7), "PENDING");
+    EXPECT_EQ(first_byte(files.peek(Channel::Ledger, 9)), 9);
+  }
+  EXPECT_TRUE(errors.codes.empty());
+}
+
 TEST_F(StoreFixture, WritesGoThroughTheKeptBlockAndClosingDropsIt) {
   numbered_ledger(dir, 100);
   files.open(Channel::Ledger);
