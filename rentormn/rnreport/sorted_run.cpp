@@ -24,21 +24,20 @@ constexpr int kByTenantName = 3;
 constexpr int kByOwnerName = 4;
 constexpr int kStatementRun = 3;  // ReportChoice of the tenant statements
 
-// The SortKey of the TenantRecord in the name buffer, or nothing (an empty
-// key, a free slot) when the record is left out of the run.
-std::string sort_key(Session& s, const SortedRunFiles& files, int sort_type) {
-  const Record& t = s.files.buffer(files.names);
+// The SortKey of the TenantRecord `t`, or nothing (an empty key, a free
+// slot) when the record is left out of the run.
+std::string sort_key(Session& s, const SortedRunFiles& files, int sort_type, RecordView t) {
   const ReportState& r = s.report;
   if (files.inactive && sort_type != kByTenantName) {
     // The whole address, or the whole owner name ending in the old property
     // number, so that one owner's former tenants follow that number.
-    const std::string key =
-        t.text(sort_type == kByAddress ? tenant::TenantAddress : tenant::OwnerName);
+    const std::string key(
+        t.view(sort_type == kByAddress ? tenant::TenantAddress : tenant::OwnerName));
     if (text::less(key, r.RangeStart) || text::less(r.RangeEnd, key)) return {};
     return key;
   }
   if (sort_type == kByAddress) {
-    const std::string key = text::left(t.text(tenant::TenantAddress), 10);
+    const std::string key = text::left(t.view(tenant::TenantAddress), 10);
     if (text::less(key, text::left(r.RangeStart, 10)) ||
         text::less(text::left(r.RangeEnd, 10), key)) {
       return {};
@@ -62,10 +61,9 @@ std::string sort_key(Session& s, const SortedRunFiles& files, int sort_type) {
 // which keeps its key and record number when the record lies in the range.
 void select_properties(Session& s, const SortedRunFiles& files, SortTable& table) {
   const ReportState& r = s.report;
-  const Record& t = s.files.buffer(files.names);
   int slot = 0;
   for (int record = 1; record <= table.slots(); ++record) {
-    s.files.read(files.names, record);
+    const RecordView t = s.files.peek(files.names, record);
     if (tenant::is_unused_name(t.view(tenant::TenantName))) continue;
     // An inactive record keeps no balance to filter on.
     if (!files.inactive && files.statements && r.options.BalanceFilter == "O" &&
@@ -73,7 +71,7 @@ void select_properties(Session& s, const SortedRunFiles& files, SortTable& table
       continue;
     }
     ++slot;
-    std::string key = sort_key(s, files, r.SortType);
+    std::string key = sort_key(s, files, r.SortType, t);
     if (key.empty()) continue;
     const auto at = static_cast<std::size_t>(slot);
     table.keys[at] = std::move(key);
@@ -81,6 +79,8 @@ void select_properties(Session& s, const SortedRunFiles& files, SortTable& table
     // damaged PropertyNumber must not send the run to another record.
     table.numbers[at] = record;
   }
+  // The name buffer holds the last record, as a run of reads leaves it.
+  if (table.slots() > 0) s.files.read(files.names, table.slots());
 }
 
 const char* sorting_notice(int sort_type) {

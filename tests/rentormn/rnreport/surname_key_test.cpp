@@ -54,6 +54,20 @@ TEST(SurnameKey, TableOfNames) {
   }
 }
 
+// The last word found wherever it ends in the field, and in names shorter
+// and longer than the field.
+TEST(SurnameKey, TheLastWordWhereverItEnds) {
+  for (std::size_t end = 3; end <= 40; ++end) {
+    const std::string name = "A " + std::string(end - 2, 'W');
+    const std::string word(end - 2, 'W');
+    for (const std::size_t width : {end, end + 1, std::size_t{25}, std::size_t{40}}) {
+      if (width < end) continue;
+      const std::string stored = text::fit(name, width);
+      EXPECT_EQ(surname_key(stored), width > end ? word + " " : word) << end << " " << width;
+    }
+  }
+}
+
 TEST(SurnameKey, KeysSortSmithThenTheMarkedFieldThenSmithson) {
   const std::string smith = surname_key(field("MARY SMITH"));
   const std::string marked = surname_key(field("SMITH+JOHN"));
