@@ -38,16 +38,15 @@ namespace {
 static_assert(sizeof(std::array<std::array<Cell, Screen::kCols>, Screen::kRows>) ==
               sizeof(Cell) * Screen::kCols * Screen::kRows);
 
-// Sets `out[0]` to `cell` and copies it over the `bytes` bytes from `out`
-// on, doubling the part copied each time.
+// Fills the `bytes` bytes from `out` on (whole cells) with `cell`: sixteen
+// cells (48 bytes, whole words) are laid out once and stored in turn.
 void repeat_cell(unsigned char* out, std::size_t bytes, Cell cell) {
-  if (bytes == 0) return;
-  std::memcpy(out, &cell, sizeof cell);
-  for (std::size_t done = sizeof cell; done < bytes;) {
-    const std::size_t copy = std::min(done, bytes - done);
-    std::memcpy(out + done, out, copy);
-    done += copy;
-  }
+  constexpr std::size_t kRun = 16 * sizeof(Cell);
+  unsigned char run[kRun];
+  for (std::size_t i = 0; i < kRun; i += sizeof(Cell)) std::memcpy(run + i, &cell, sizeof cell);
+  std::size_t done = 0;
+  for (; done + kRun <= bytes; done += kRun) std::memcpy(out + done, run, kRun);
+  for (; done < bytes; done += sizeof(Cell)) std::memcpy(out + done, &cell, sizeof cell);
 }
 
 }  // namespace
@@ -84,8 +83,12 @@ void Screen::clear() {
                 static_cast<std::size_t>(end - r) * sizeof cells_[0], blank);
     r = end;
   }
-  for (int r = top_; r <= bottom_; ++r) changes_.row_changed(r);
-  if (top_ == 1 && bottom_ == kRows) changes_.whole_screen_cleared(blank.fg, blank.bg);
+  // A clear of the whole screen changes every row at once.
+  if (top_ == 1 && bottom_ == kRows) {
+    changes_.whole_screen_cleared(blank.fg, blank.bg);
+  } else {
+    for (int r = top_; r <= bottom_; ++r) changes_.row_changed(r);
+  }
   for (int r = top_; r <= bottom_; ++r) changes_.row_blank(r, blank.fg, blank.bg);
   row_ = top_;
   col_ = 1;
@@ -122,9 +125,9 @@ void Screen::print(std::string_view text) {
     if (col_ > kCols) newline();
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kCols - col_ + 1));
     Cell* out = &cells_[row_ - 1][col_ - 1];
-    repeat_cell(reinterpret_cast<unsigned char*>(out), n * sizeof(Cell),
-                Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
-    for (std::size_t i = 0; i < n; ++i) out[i].ch = static_cast<std::uint8_t>(text[i]);
+    const auto fg = static_cast<std::uint8_t>(fg_);
+    const auto bg = static_cast<std::uint8_t>(bg_);
+    for (std::size_t i = 0; i < n; ++i) out[i] = Cell{static_cast<std::uint8_t>(text[i]), fg, bg};
     changes_.row_changed(row_);
     col_ += static_cast<int>(n);
     text.remove_prefix(n);

@@ -221,9 +221,16 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
 // under the tenant again, as the tenant statements do: before an element of
 // `lines` lines that would leave no room for "(CONTINUED ON NEXT PAGE)"
 // (no room is needed after the `last` element).
+void continue_on_next_form(Session& s);
+
 void keep_on_form(Session& s, int lines, bool last = false) {
+  if (s.printer.page_line() + lines + (last ? 0 : 2) <= PagePosition::kFormLines) return;
+  continue_on_next_form(s);
+}
+
+// The statement goes on to the next form (kept out of the lines' way).
+[[gnu::noinline]] void continue_on_next_form(Session& s) {
   Printer& p = s.printer;
-  if (p.page_line() + lines + (last ? 0 : 2) <= PagePosition::kFormLines) return;
   p.newline();
   p.at_column(30);
   p.print_line("(CONTINUED ON NEXT PAGE)");
