@@ -466,15 +466,26 @@ std::pair<std::string, std::string> printed_lines(std::size_t size, char mark) {
   return {printed, text};
 }
 
+// The sizes a plain file starts from in the tests of its parts: empty, a
+// line, a few bytes short of a part, two parts.
+constexpr std::size_t kEarlierSizes[] = {0, 90, DestinationPrinter::kFilePart - 3,
+                                         2 * DestinationPrinter::kFilePart};
+
+// A plain file in `dir` holding `earlier` bytes before a job; its path.
+std::string file_holding(const TempDir& dir, std::size_t earlier) {
+  const std::string path = dir.file("out.txt");
+  std::ofstream(path) << std::string(earlier, 'E');
+  return path;
+}
+
 // Blocks sent while a job goes on reach a plain file in whole parts of the
 // file, the rest with the next send; the file ends with every byte in order
 // wherever it started.
 TEST(PrinterDestination, APlainFileGrowsByWholePartsWhileAJobGoesOn) {
   constexpr std::size_t kPart = DestinationPrinter::kFilePart;
-  for (const std::size_t earlier : {std::size_t{0}, std::size_t{90}, kPart - 3, 2 * kPart}) {
+  for (const std::size_t earlier : kEarlierSizes) {
     TempDir dir;
-    const std::string path = dir.file("out.txt");
-    std::ofstream(path) << std::string(earlier, 'E');
+    const std::string path = file_holding(dir, earlier);
     DestinationPrinter port(path);
     const auto [first, first_text] = printed_lines(10, 'F');
     const auto [one, one_text] = printed_lines(100000, 'A');
@@ -829,10 +840,9 @@ TEST(TextLinesToAFile, APlainFileKeepsWhatThePcBytesConvertedGive) {
 // kept for the next send.
 TEST(TextLinesToAFile, BlocksOfTheAskedSizeReachTheFileInWholeParts) {
   constexpr std::size_t kPart = DestinationPrinter::kFilePart;
-  for (const std::size_t earlier : {std::size_t{0}, std::size_t{90}, kPart - 3, 2 * kPart}) {
+  for (const std::size_t earlier : kEarlierSizes) {
     TempDir dir;
-    const std::string path = dir.file("out.txt");
-    std::ofstream(path) << std::string(earlier, 'E');
+    const std::string path = file_holding(dir, earlier);
     DestinationPrinter port(path);
     ASSERT_EQ(port.send("FIRST\r\n"), 0);
     std::string all = std::string(earlier, 'E') + "FIRST\n";
