@@ -10,10 +10,6 @@
 
 #include "common/printable_text.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace rentora {
 
 class ByteBuffer {
@@ -65,12 +61,7 @@ class ByteBuffer {
   [[gnu::always_inline]] static bool copy_telling_other(char* o, const char* bytes,
                                                         std::size_t n) {
 #if defined(__SSE2__)
-    // Less 32, the printable bytes are those below 95 as unsigned bytes.
-    auto other = [](__m128i v) {
-      const __m128i w = _mm_sub_epi8(v, _mm_set1_epi8(0x20));
-      const __m128i edge = _mm_set1_epi8(0x5F);
-      return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(w, edge), w)) != 0;
-    };
+    auto other = [](__m128i v) { return not_printable_bytes(v) != 0; };
     if (n > 16 && n <= 32) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
       const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + n - 16));

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "common/printable_text.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -82,22 +84,13 @@ void append_utf8(std::string& out, char32_t u) {
 
 namespace {
 
-// Printable ASCII (32-126) stands for itself in UTF-8.
-bool plain_ascii(char ch) {
-  return ch >= 0x20 && ch < 0x7F;
-}
-
 #if defined(__SSE2__)
 // Bytes looked at in one step.
 constexpr std::size_t kStep = 16;
 
 // How many of the sixteen bytes at `p` lead as printable ASCII (16 when all do).
 unsigned plain_lead(const char* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  // As signed bytes, those below 32 and those from 128 up are both "less than 32".
-  const __m128i other =
-      _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
-  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(other));
+  const unsigned mask = not_printable_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   return mask == 0 ? 16 : static_cast<unsigned>(std::countr_zero(mask));
 }
 #else
@@ -116,7 +109,7 @@ unsigned plain_lead(const char* p) {
   if (other == 0) return 8;
   if constexpr (std::endian::native != std::endian::little) {
     unsigned n = 0;
-    while (plain_ascii(p[n])) ++n;
+    while (printable(p[n])) ++n;
     return n;
   }
   // A borrow only runs upward from a byte that is itself not plain, so the
@@ -173,7 +166,7 @@ char* write_converted_by_steps(char* o, std::string_view pc_text, bool text_file
   while (p < end) {
     if (static_cast<std::size_t>(end - p) >= kStep) {
       if (plain_step(o, p)) continue;
-    } else if (plain_ascii(*p)) {
+    } else if (printable(*p)) {
       *o++ = *p++;
       continue;
     }
@@ -209,7 +202,7 @@ __attribute__((target("avx2"))) char* write_converted_by_wide_steps(char* o,
       p += n;
     } else if (left >= kStep) {
       if (plain_step(o, p)) continue;
-    } else if (plain_ascii(*p)) {
+    } else if (printable(*p)) {
       *o++ = *p++;
       continue;
     }

@@ -1,7 +1,6 @@
 #include "rentormn/rnreport/account_summary.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,10 +52,7 @@ using CodeLists = std::array<std::vector<Posting>, kCodes + 1>;
 // The five characters of a month and day ("MM-DD") at `p` as a number in
 // the order of their text.
 std::uint64_t month_day_order(const char* p) {
-  std::uint32_t first;
-  std::memcpy(&first, p, 4);
-  if constexpr (std::endian::native == std::endian::little) first = __builtin_bswap32(first);
-  return static_cast<std::uint64_t>(first) << 8 | static_cast<unsigned char>(p[4]);
+  return static_cast<std::uint64_t>(text::words::ordered_4(p)) << 8 | static_cast<unsigned char>(p[4]);
 }
 
 bool is_quit(const std::string& answer) {
