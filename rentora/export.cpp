@@ -17,7 +17,7 @@
 #include "rentora/tool_error.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_codes.h"
-#include "rentormn/rnreport/statement_dates.h"
+#include "rentormn/reports/statement_dates.h"
 
 namespace rentora::tool {
 namespace {

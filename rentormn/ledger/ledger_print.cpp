@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "rentormn/state/session.h"
-#include "rentormn/rnreport/statement.h"
-#include "rentormn/subfilesu/report_date.h"
+#include "rentormn/reports/statement.h"
+#include "rentormn/report_common/report_date.h"
 
 namespace rentora {
 namespace {

@@ -10,7 +10,7 @@
 #include "rentormn/ledger/ledger_print.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/ledger/transactions.h"
-#include "rentormn/rnpropfl/property_features.h"
+#include "rentormn/features/property_features.h"
 #include "rentormn/state/session.h"
 
 namespace rentora {

@@ -10,8 +10,8 @@
 #include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_codes.h"
-#include "rentormn/subfilesu/company_heading.h"
-#include "rentormn/subfilesu/report_date.h"
+#include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/report_date.h"
 
 namespace rentora {
 namespace {

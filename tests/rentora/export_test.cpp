@@ -16,7 +16,7 @@
 #include "rentora/csv.h"
 #include "rentora/programs_office.h"
 #include "rentora/run_command.h"
-#include "rentormn/rnreport/account_summary.h"
+#include "rentormn/reports/account_summary.h"
 
 namespace rentora {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "rentormn/rnreport/year_end_closing.h"
+#include "rentormn/reports/year_end_closing.h"
 #include "tools/bench/bench_office.h"
 
 namespace {

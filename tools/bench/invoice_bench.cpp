@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "rentormn/rnreport/rent_invoices.h"
+#include "rentormn/reports/rent_invoices.h"
 #include "tools/bench/bench_office.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "rentormn/frame/startup.h"
-#include "rentormn/rnreport/report_menu.h"
+#include "rentormn/reports/report_menu.h"
 #include "rentormn/state/session.h"
 #include "tools/bench/bench_office.h"
 

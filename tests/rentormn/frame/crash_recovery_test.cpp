@@ -15,7 +15,7 @@
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/tenant_information.h"
 #include "rentormn/ledger/transactions.h"
-#include "rentormn/rnreport/year_end_closing.h"
+#include "rentormn/reports/year_end_closing.h"
 #include "rentormn/setup/quick_posting.h"
 #include "support/crash_watch.h"
 #include "support/fixtures.h"

@@ -3,7 +3,7 @@
 #include "common/layouts.h"
 #include "rentormn/state/error_trap.h"
 #include "rentormn/frame/startup.h"
-#include "rentormn/subfilesu/company_heading.h"
+#include "rentormn/report_common/company_heading.h"
 #include "support/case_names.h"
 #include "support/harness.h"
 
