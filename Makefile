@@ -71,10 +71,12 @@ build: setup-build
 	$(call configure)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The programs and the office generator only.
+# The programs and the office generator only: everything the README's
+# examples call after `make run`.
+PROGRAMS := rentormn catsetup rentora make_sample_office
 programs: setup-build
 	$(call configure)
-	cmake --build $(BUILD) -j $(JOBS) --target rentormn catsetup make_sample_office
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 asan: setup-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRENTORA_SANITIZE=ON -DRENTORA_TESTS=ON $(CMAKE_FLAGS) >/dev/null
