@@ -192,7 +192,7 @@ int PtySession::wait_exit(std::chrono::milliseconds timeout) {
   while (std::chrono::steady_clock::now() < end) {
     pump(20);
     int status = 0;
-    if (::waitpid(child_, &status, WNOHANG) == child_) {
+    if (::wait4(child_, &status, WNOHANG, &usage_) == child_) {
       exited_ = true;
       pump(0);
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -3,6 +3,7 @@
 // it and its screen is read back through a small terminal emulator that
 // understands the escape sequences the program sends.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <array>
@@ -39,6 +40,8 @@ class PtySession {
   std::string screen() const;
   // Waits for the program to end; its exit status, or -1 after the timeout.
   int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // What the program used (CPU time, peak memory), once wait_exit saw it end.
+  const struct rusage& usage() const { return usage_; }
   // Reads whatever the program writes during `time`.
   void drain(std::chrono::milliseconds time);
   // Everything the program wrote, as received.
@@ -59,6 +62,7 @@ class PtySession {
   std::string raw_;
   int status_ = -1;
   bool exited_ = false;
+  struct rusage usage_ {};
 };
 
 }  // namespace rentora::testing
