@@ -20,6 +20,8 @@ DEB_PACKAGES += fonts-dejavu-core/build # DejaVu Sans Mono, the font embedded in
 DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests
 DEB_PACKAGES += poppler-utils/test     # pdfinfo, pdftotext, pdffonts: the PDF destination's tests
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
+DEB_PACKAGES += libgtest-dev/bench     # the real-program benchmark reads the screen with the tests' terminal emulator
+DEB_PACKAGES += zlib1g-dev/bench       # zlib: the closing's floor gzips the office as its backup does
 
 packages_for = $(patsubst %/$(1),%,$(filter %/$(1),$(strip $(DEB_PACKAGES))))
 BUILD_NEEDS := $(call packages_for,build)
@@ -107,8 +109,13 @@ test: build-with-tests asan
 test-fast: build-with-tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The library benchmarks, then the real programs in a pseudo-terminal
+# against their floors; BENCH_FLAGS goes to the second, for example
+# BENCH_FLAGS="--against /path/to/another/build" to compare two builds.
+BENCH_FLAGS ?=
 bench: setup-bench build
 	$(BUILD)/rentora_bench
+	$(BUILD)/rentora_program_bench $(BENCH_FLAGS)
 
 format:
 	find common rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i

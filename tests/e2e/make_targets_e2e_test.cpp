@@ -3,24 +3,18 @@
 // run (`make -n`), so that nothing is built here.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace rentora {
 namespace {
 
 // What `make -n TARGET` prints in the source folder.
 std::string dry_run(const std::string& target) {
-  const std::string command = "make -s -n -C '" RENTORA_SOURCE_DIR "' " + target + " 2>&1";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    ::pclose(pipe);
-  }
-  return out;
+  return testing::command_output("make -s -n -C '" RENTORA_SOURCE_DIR "' " + target + " 2>&1");
 }
 
 // Whether the build steps in `commands` leave `program` in the build folder:

@@ -156,9 +156,14 @@ void PtySession::feed(const std::string& bytes) {
 }
 
 bool PtySession::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
+  return wait_until([&] { return screen().find(text) != std::string::npos; }, timeout);
+}
+
+bool PtySession::wait_until(const std::function<bool()>& condition,
+                            std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (screen().find(text) != std::string::npos) return true;
+    if (condition()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     pump(50);
   }

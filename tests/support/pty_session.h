@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,14 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void type(const std::string& keys);
-  // Reads output until some row contains `text`; false after the timeout.
+  // Reads output until some row contains `text`; false after the timeout,
+  // which only guards against a program that never shows it.
   bool wait_for(const std::string& text,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Reads output until `condition` holds (the output received so far, a file
+  // the program writes); false after the timeout.
+  bool wait_until(const std::function<bool()>& condition,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // A step of a dialogue: a text to wait for, then the keys typed at it.
   struct Step {
     std::string text;
@@ -39,7 +45,7 @@ class PtySession {
   std::string row(int r) const;
   std::string screen() const;
   // Waits for the program to end; its exit status, or -1 after the timeout.
-  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // What the program used (CPU time, peak memory), once wait_exit saw it end.
   const struct rusage& usage() const { return usage_; }
   // Reads whatever the program writes during `time`.

@@ -68,10 +68,10 @@ inline const OfficeTemplate& office(int capacity, int lines) {
   return *t;
 }
 
-// A fresh copy of an office's files in `dir`, on the disk before the run, so
-// that the run's own closing pays only for what it wrote.
-inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
-  for (const auto& f : std::filesystem::directory_iterator(t.path())) {
+// A fresh copy of the office files of folder `from` in `dir`, on the disk
+// before the run, so that the run's own closing pays only for what it wrote.
+inline void copy_office(const std::string& from, const testing::TempDir& dir) {
+  for (const auto& f : std::filesystem::directory_iterator(from)) {
     const std::string copy = dir.file(f.path().filename().string());
     std::filesystem::copy_file(f.path(), copy);
     const int fd = ::open(copy.c_str(), O_RDONLY);
@@ -80,6 +80,9 @@ inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
       ::close(fd);
     }
   }
+}
+inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
+  copy_office(t.path(), dir);
 }
 
 }  // namespace rentora::bench

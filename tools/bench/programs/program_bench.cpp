@@ -14,7 +14,9 @@
 // --rentormn and --rentora name the programs to measure (this build's by
 // default); each --against DIR adds the rentormn and rentora of another
 // build, run in the same jobs, so that two builds are compared side by side.
-// --runs N runs every job N times and keeps the least CPU time.
+// --runs N (3 unless given) runs every job N times and keeps the least CPU
+// time; --sizes the offices of the program jobs (5,000 and 20,000; the tool
+// jobs run on the last).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,37 +31,18 @@
 #include <string>
 #include <vector>
 
+#include "support/harness.h"
 #include "support/pty_session.h"
+#include "tools/bench/bench_office.h"
 #include "tools/bench/floors.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using rentora::testing::PtySession;
+using rentora::testing::TempDir;
 namespace bench = rentora::bench;
 namespace fs = std::filesystem;
-
-// A fresh folder under the temporary directory, removed with its files.
-class Folder {
- public:
-  Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/rentora-bench-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Folder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // The programs of one build.
 struct Build {
@@ -114,22 +97,11 @@ class Office {
   int lines() const { return lines_; }
   std::string name() const { return std::to_string(capacity_) + " x " + std::to_string(lines_); }
 
-  // A copy of the files in `dir`, made durable first so that the job does
-  // not pay for writing the copy back.
-  void copy_to(const Folder& dir) const {
-    for (const auto& f : fs::directory_iterator(folder_.path())) {
-      const std::string copy = dir.file(f.path().filename().string());
-      fs::copy_file(f.path(), copy);
-      const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) {
-        ::fdatasync(fd);
-        ::close(fd);
-      }
-    }
-  }
+  // A copy of the files in `dir`, on the disk before the job.
+  void copy_to(const TempDir& dir) const { bench::copy_office(folder_.path(), dir); }
 
  private:
-  Folder folder_;
+  TempDir folder_;
   int capacity_;
   int lines_;
 };
@@ -174,7 +146,7 @@ const Dialogue kSortedByName{{{"Rentora Main Menu", "3"},
 
 // Runs the dialogue on RENTORMN in `dir`. The deadlines only guard against
 // a program that never answers; the time is not measured here.
-Usage drive(const std::string& rentormn, const Folder& dir, const Dialogue& d) {
+Usage drive(const std::string& rentormn, const TempDir& dir, const Dialogue& d) {
   PtySession p(rentormn, dir.path());
   bool done = p.answer(d.start) && p.wait_for(d.ended, 30min) && p.answer(d.leave);
   done = p.wait_exit(1min) == 0 && done;
@@ -196,7 +168,7 @@ struct Measured {
 };
 
 void print_header() {
-  std::printf("| Job | Office | Program | CPU s | Floor s | CPU over floor | Peak MB |\n");
+  std::printf("| Job | Office | Program | CPU s | Floor s | CPU over floor | Peak MiB |\n");
   std::printf("|---|---|---|---:|---:|---:|---:|\n");
 }
 
@@ -230,20 +202,20 @@ void keep_best(Usage& best, const Usage& run, bool first) {
 // the floor on a fresh copy too, its least time of at least three runs.
 Measured program_job(const Office& office, const std::vector<Build>& builds, const Dialogue& d,
                      int runs,
-                     const std::function<double(const Folder&, std::uintmax_t printed)>& floor) {
+                     const std::function<double(const TempDir&, std::uintmax_t printed)>& floor) {
   Measured m;
   m.builds.resize(builds.size());
   std::uintmax_t printed = 0;
   for (int r = 0; r < runs; ++r) {
     for (std::size_t b = 0; b < builds.size(); ++b) {
-      Folder dir;
+      TempDir dir;
       office.copy_to(dir);
       keep_best(m.builds[b], drive(builds[b].rentormn, dir, d), r == 0);
       printed = std::max(printed, size_of(dir.file("RENTORA.PRN")));
     }
   }
   for (int r = 0; r < std::max(3, runs); ++r) {
-    Folder dir;
+    TempDir dir;
     office.copy_to(dir);
     const double took = floor(dir, printed);
     m.floor = r == 0 ? took : std::min(m.floor, took);
@@ -259,7 +231,7 @@ std::vector<Measured> tool_jobs(const Office& office, const std::vector<Build>& 
   for (Measured& job : m) job.builds.resize(builds.size());
   for (int r = 0; r < runs; ++r) {
     for (std::size_t b = 0; b < builds.size(); ++b) {
-      Folder dir, archives, saved, out;
+      TempDir dir, archives, saved, out;
       office.copy_to(dir);
       const std::string& tool = builds[b].rentora;
       keep_best(m[0].builds[b], run_command({tool, "backup", dir.path(), "--to", archives.path()}),
@@ -280,7 +252,7 @@ std::vector<Measured> tool_jobs(const Office& office, const std::vector<Build>& 
   }
   double floor = 0;
   for (int r = 0; r < std::max(3, runs); ++r) {
-    Folder dir;
+    TempDir dir;
     office.copy_to(dir);
     const double took = bench::bulk_read_floor(dir.path());
     floor = r == 0 ? took : std::min(floor, took);
@@ -314,7 +286,7 @@ int main(int argc, char** argv) {
   std::vector<Build> builds{{RENTORMN_BINARY, RENTORA_BINARY}};
   std::string maker = SAMPLE_OFFICE_BINARY;
   std::vector<int> sizes{5000, 20000};
-  int runs = 1;
+  int runs = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage_error();
@@ -351,17 +323,18 @@ int main(int argc, char** argv) {
   for (const int n : sizes) {
     // The posting needs room for its line in every ledger.
     const Office full(maker, n, 100), posting(maker, n, 99);
-    print_rows("automatic posting (rent)", posting.name(), rentormns,
-               program_job(posting, builds, kPosting, runs, [&](const Folder& dir, std::uintmax_t) {
-                 return bench::posting_floor(dir.path(), n, posting.lines());
-               }));
+    print_rows(
+        "automatic posting (rent)", posting.name(), rentormns,
+        program_job(posting, builds, kPosting, runs, [&](const TempDir& dir, std::uintmax_t) {
+          return bench::posting_floor(dir.path(), n, posting.lines());
+        }));
     print_rows("year-end closing", full.name(), rentormns,
-               program_job(full, builds, kClosing, runs, [&](const Folder& dir, std::uintmax_t) {
+               program_job(full, builds, kClosing, runs, [&](const TempDir& dir, std::uintmax_t) {
                  return bench::closing_floor(dir.path(), n);
                }));
     print_rows("sorted listing by name", full.name(), rentormns,
                program_job(full, builds, kSortedByName, runs,
-                           [&](const Folder& dir, std::uintmax_t printed) {
+                           [&](const TempDir& dir, std::uintmax_t printed) {
                              return bench::report_floor(dir.path(), printed);
                            }));
   }
