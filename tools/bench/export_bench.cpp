@@ -2,10 +2,9 @@
 // each (500,000 rows of CSV), timed in the same runs as two reads of the
 // same files: the bulk read of the eight files into memory (the export
 // itself reads them in blocks as it goes), and the read of every tenant
-// record and ledger line
-// through the record stores, one record at a time, as the programs' reports
-// read them. The rows go to a stream that only counts them, so the figures
-// are the export's own work.
+// record and ledger line through the record stores, one record at a time,
+// as the programs' reports read them. The rows go to a stream that only
+// counts them, so the figures are the export's own work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
