@@ -524,6 +524,17 @@ TEST(ExportAmounts, RoundAsThePrintedReportsDo) {
   }
 }
 
+// A table of one text column holding one cell, header and all.
+std::string one_cell(const std::string& text, tool::OutputFormat format) {
+  std::ostringstream out;
+  {
+    tool::TableWriter w(out, format, {{"t", tool::ColumnKind::Text}});
+    w.text(text);
+    w.end_row();
+  }
+  return out.str();
+}
+
 TEST(ExportRows, CsvQuotesOnlyWhereNeededAndJsonEscapes) {
   struct Case {
     std::string text;
@@ -539,18 +550,9 @@ TEST(ExportRows, CsvQuotesOnlyWhereNeededAndJsonEscapes) {
       {"BACK\\SLASH", "BACK\\SLASH", "\"BACK\\\\SLASH\""},
   };
   for (const Case& c : cases) {
-    std::ostringstream csv;
-    std::ostringstream json;
-    {
-      tool::TableWriter w(csv, tool::OutputFormat::Csv, {{"t", tool::ColumnKind::Text}});
-      w.text(c.text);
-      w.end_row();
-      tool::TableWriter j(json, tool::OutputFormat::JsonLines, {{"t", tool::ColumnKind::Text}});
-      j.text(c.text);
-      j.end_row();
-    }
-    EXPECT_EQ(csv.str(), "t\r\n" + c.csv + "\r\n") << c.text;
-    EXPECT_EQ(json.str(), "{\"t\":" + c.json + "}\n") << c.text;
+    EXPECT_EQ(one_cell(c.text, tool::OutputFormat::Csv), "t\r\n" + c.csv + "\r\n") << c.text;
+    EXPECT_EQ(one_cell(c.text, tool::OutputFormat::JsonLines), "{\"t\":" + c.json + "}\n")
+        << c.text;
   }
 }
 
@@ -582,21 +584,12 @@ TEST(ExportRows, TextThatASpreadsheetTakesForAFormulaIsGuardedInCsvOnly) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    std::ostringstream csv;
-    std::ostringstream json;
-    {
-      tool::TableWriter w(csv, tool::OutputFormat::Csv, {{"t", tool::ColumnKind::Text}});
-      w.text(c.text);
-      w.end_row();
-      tool::TableWriter j(json, tool::OutputFormat::JsonLines, {{"t", tool::ColumnKind::Text}});
-      j.text(c.text);
-      j.end_row();
-    }
-    EXPECT_EQ(csv.str(), "t\r\n" + c.csv + "\r\n") << c.text;
-    const auto rows = parse_csv(csv.str());
+    const std::string csv = one_cell(c.text, tool::OutputFormat::Csv);
+    EXPECT_EQ(csv, "t\r\n" + c.csv + "\r\n") << c.text;
+    const auto rows = parse_csv(csv);
     ASSERT_EQ(rows.size(), 2u) << c.text;
     EXPECT_EQ(tool::without_formula_guard(rows[1][0]), c.text);
-    const std::string j = json.str();
+    const std::string j = one_cell(c.text, tool::OutputFormat::JsonLines);
     EXPECT_EQ(std::count(j.begin(), j.end(), '\''), std::count(c.text.begin(), c.text.end(), '\''))
         << "JSON has no guard: " << j;
   }
