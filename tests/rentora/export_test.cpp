@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -324,6 +325,20 @@ TEST_F(ExportOfTheProgramsOffice, OutputIsNeverWrittenThroughAnotherUsersLink) {
       << r.err;
   EXPECT_EQ(testing::read_file(victim), "KEEP");
   EXPECT_TRUE(std::filesystem::is_symlink(planted));
+}
+
+// A write that fails half-way takes back what it wrote, which for a device
+// named as the output is nothing: the device stays.
+TEST_F(ExportOfTheProgramsOffice, AFailedWriteLeavesADeviceAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device needs root";
+  const std::string full = o.dir.file("full");  // a device like /dev/full
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+  const Ran r = rentora({"export", "ledgers", o.dir.path(), "--output", full});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(full + ": No space left on device"), std::string::npos) << r.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(full.c_str(), &st), 0) << "the device is gone";
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(ExportOfTheProgramsOffice, DamagedRecordsAreNamedAndLeftOut) {
