@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "rentora/office_files.h"
+#include "domain/office_files.h"
 #include "rentora/office_records.h"
 
 namespace rentora::tool {

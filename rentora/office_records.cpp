@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/layouts.h"
-#include "rentora/tool_error.h"
+#include "domain/tool_error.h"
 
 namespace rentora::tool {
 
