@@ -205,24 +205,24 @@ INSTANTIATE_TEST_SUITE_P(
         KillPoint{"AfterTheJournalIsEmptied", "remove RENTORA.JNL 1", Written::All, false}),
     testing::named_by(&KillPoint::name));
 
-// Kills from outside at random moments of the run: wherever they land (before
-// the run, while it runs or after it), the restart finds the posting whole or
-// absent. A kill that misses the posting's write is no failure.
-TEST_F(CrashedProgram, AnAutomaticPostingKilledAtARandomMomentIsWholeOrAbsent) {
-  std::mt19937 random(20261223);
-  constexpr int kAttempts = 3;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    SCOPED_TRACE("attempt " + std::to_string(attempt));
-    if (attempt > 0) SetUp();  // a fresh office for every kill
-    {
-      PtySession p(RENTORMN_BINARY, dir.path(), env);
-      start_posting(p);
-      ASSERT_TRUE(p.answer({{"ENTER REPORT DATE", "\r"}}));
-      p.drain(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random)));
-    }  // the session ends with SIGKILL
-    restart(journal_left(dir.path()));
-  }
+// Kills from outside at random moments of the run, each on a fresh office:
+// wherever they land (before the run, while it runs or after it), the
+// restart finds the posting whole or absent. A kill that misses the
+// posting's write is no failure.
+struct RandomlyKilledPosting : CrashedProgram, ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomlyKilledPosting, IsPostedWholeOrNotAtAll) {
+  std::mt19937 random(20261223 + static_cast<unsigned>(GetParam()));
+  {
+    PtySession p(RENTORMN_BINARY, dir.path(), env);
+    start_posting(p);
+    ASSERT_TRUE(p.answer({{"ENTER REPORT DATE", "\r"}}));
+    p.drain(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 200)(random)));
+  }  // the session ends with SIGKILL
+  restart(journal_left(dir.path()));
 }
+
+INSTANTIATE_TEST_SUITE_P(AtARandomMoment, RandomlyKilledPosting, ::testing::Range(0, 3));
 
 }  // namespace
 }  // namespace rentora
