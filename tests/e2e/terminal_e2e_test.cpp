@@ -9,6 +9,7 @@
 
 #include "rentormn/ledger/automatic_posting.h"
 #include "support/harness.h"
+#include "support/posting_steps.h"
 #include "support/pty_session.h"
 
 namespace rentora {
@@ -95,12 +96,17 @@ struct Latin1Locale {
   bool made = false;
 };
 
+struct LocaleCharacterSet : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(latin1.made) << "localedef could not make an ISO-8859-1 locale";
+  }
+  Latin1Locale latin1;
+};
+
 // Every byte sent to a terminal of a single-byte set is one of its
 // characters: the blocks of the title screen are plain stand-ins, and no
 // byte of 0x80-0x9F (control codes to it) arrives.
-TEST(LocaleCharacterSet, ATerminalOfASingleByteSetGetsItsOwnBytesAndPlainStandIns) {
-  const Latin1Locale latin1;
-  ASSERT_TRUE(latin1.made) << "localedef could not make an ISO-8859-1 locale";
+TEST_F(LocaleCharacterSet, ATerminalOfASingleByteSetGetsItsOwnBytesAndPlainStandIns) {
   struct Case {
     const char* what;
     std::vector<std::string> env;
@@ -128,9 +134,7 @@ TEST(LocaleCharacterSet, ATerminalOfASingleByteSetGetsItsOwnBytesAndPlainStandIn
 
 // Typed characters in the terminal's set reach the file as PC characters;
 // those code page 437 lacks as their transliteration (Í as I).
-TEST(LocaleCharacterSet, TypedCharactersAreReadInTheLocalesSetAndTransliterated) {
-  const Latin1Locale latin1;
-  ASSERT_TRUE(latin1.made) << "localedef could not make an ISO-8859-1 locale";
+TEST_F(LocaleCharacterSet, TypedCharactersAreReadInTheLocalesSetAndTransliterated) {
   struct Case {
     const char* what;
     std::vector<std::string> env;
@@ -204,14 +208,9 @@ TEST(PacedScreen, ALongJobOnTheRealProgramEndsOnTheSameScreens) {
   TempDir dir;
   ASSERT_TRUE(make_office(dir.path()));
   PtySession p(RENTORMN_BINARY, dir.path());
-  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "4"},
-                        {"PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT", "\r"},
-                        {"ENTER DATE TO BE USED FOR ALL POSTINGS", "12-01-26\r"},
-                        {"ENTER LEDGER CODE TO USE >", "10\r"},
-                        {"SELECT ONE NUMBER >", "2\r"},
-                        {"ENTER REMARK IF DESIRED >", "\r"},
-                        {"PRESS `ENTER' TO BEGIN OR `Q' TO QUIT", "\r"},
-                        {"ENTER REPORT DATE (MM-DD-YY) >", "\r"}}));
+  std::vector<PtySession::Step> steps = testing::automatic_posting_steps();
+  steps.push_back({"ENTER REPORT DATE (MM-DD-YY) >", "\r"});
+  ASSERT_TRUE(p.answer(steps));
   ASSERT_TRUE(p.wait_for("ALL LEDGERS POSTED", std::chrono::seconds(30))) << p.screen();
   p.drain(std::chrono::milliseconds(100));
   EXPECT_EQ(p.screen(), posted.front()->dump());
