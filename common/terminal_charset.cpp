@@ -55,22 +55,20 @@ class Conversion {
 // Transliteration follows the rules of the C.UTF-8 locale, which every
 // glibc system has, so that it does not hang on which locales a machine
 // carries (the plain C locale has none for accented letters). Without it,
-// the program's own locale's rules apply.
+// the program's own locale's rules apply. The locale is made once and kept.
 class TransliterationRules {
  public:
-  TransliterationRules() : rules_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
-    if (rules_ != locale_t{}) before_ = ::uselocale(rules_);
+  TransliterationRules() {
+    static const locale_t rules = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (rules != locale_t{}) before_ = ::uselocale(rules);
   }
   ~TransliterationRules() {
-    if (rules_ == locale_t{}) return;
-    ::uselocale(before_);
-    ::freelocale(rules_);
+    if (before_ != locale_t{}) ::uselocale(before_);
   }
   TransliterationRules(const TransliterationRules&) = delete;
   TransliterationRules& operator=(const TransliterationRules&) = delete;
 
  private:
-  locale_t rules_;
   locale_t before_{};
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -89,9 +90,13 @@ struct Latin1Locale {
     const std::string command =
         "localedef -i en_US -f ISO-8859-1 '" + dir.path() + "/en_US.ISO-8859-1' >/dev/null 2>&1";
     made = std::system(command.c_str()) == 0;
+    // glibc's newlocale does not free the list it makes of LOCPATH: the
+    // sanitizer build's leak check is told so.
+    std::ofstream(dir.file("leaks.supp")) << "leak:__argz_add_sep\n";
   }
   std::vector<std::string> env() const {
-    return {"LOCPATH=" + dir.path(), "LANG=en_US.ISO-8859-1"};
+    return {"LOCPATH=" + dir.path(), "LANG=en_US.ISO-8859-1",
+            "LSAN_OPTIONS=suppressions=" + dir.file("leaks.supp")};
   }
   bool made = false;
 };
