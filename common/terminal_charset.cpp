@@ -152,17 +152,35 @@ TerminalCharset::TerminalCharset(std::string_view codeset) : codeset_(codeset) {
   } else if (!Conversion("UTF-8", codeset_).ok() || !Conversion(codeset_, "UTF-8").ok()) {
     codeset_ = kAscii;
   }
-
   std::string utf8_char, out;
+  const auto keep = [&](std::uint8_t pc, const std::string& bytes) {
+    Shown& s = shown_[pc];
+    s.size = static_cast<std::uint8_t>(bytes.size());
+    std::memcpy(s.bytes.data(), bytes.data(), bytes.size());
+  };
+
+  if (utf8_) {
+    // Every character is there; a typed byte of 0xC2-0xF4 begins one, other
+    // bytes from 0x80 are never a character's first.
+    for (int c = 0; c < 256; ++c) {
+      utf8_char.clear();
+      cp437::append_utf8(utf8_char, cp437::to_unicode(static_cast<std::uint8_t>(c)));
+      keep(static_cast<std::uint8_t>(c), utf8_char);
+    }
+    for (int b = 0x80; b <= 0xFF; ++b) {
+      lead_[static_cast<std::size_t>(b - 0x80)] =
+          b >= 0xC2 && b <= 0xF4 ? Lead::kBegins : Lead::kInvalid;
+    }
+    return;
+  }
+
   Conversion to_set("UTF-8", codeset_);
   Transliteration to_set_plainly(codeset_);
   for (int c = 0; c < 256; ++c) {
     const auto pc = static_cast<std::uint8_t>(c);
     utf8_char.clear();
     cp437::append_utf8(utf8_char, cp437::to_unicode(pc));
-    if (utf8_) {
-      out = utf8_char;
-    } else if (to_set.run(utf8_char, out) != Conversion::Result::kDone || !plain_byte(out)) {
+    if (to_set.run(utf8_char, out) != Conversion::Result::kDone || !plain_byte(out)) {
       if (const char s = stand_in(pc)) {
         out.assign(1, s);
       } else {
@@ -170,9 +188,7 @@ TerminalCharset::TerminalCharset(std::string_view codeset) : codeset_(codeset) {
         if (!plain_byte(out)) out = "?";
       }
     }
-    Shown& s = shown_[pc];
-    s.size = static_cast<std::uint8_t>(out.size());
-    std::memcpy(s.bytes.data(), out.data(), out.size());
+    keep(pc, out);
   }
 
   Conversion from_set(codeset_, "UTF-8");
