@@ -10,6 +10,8 @@
 #include "common/file_system.h"
 #include "common/record_files.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
+#include "domain/tool_error.h"
 
 int main() {
   using namespace rentora;
@@ -22,6 +24,14 @@ int main() {
   }
   FatalErrors errors;
   PosixFileSystem fs(".");
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  try {
+    tool::finish_cut_off_restore(fs);
+  } catch (const tool::ToolError& e) {
+    std::fprintf(stderr, "CATSETUP: %s\n", e.what());
+    return 2;
+  }
   RecordFiles files(fs, errors);
   int status = 0;
   RuntimeError failure;

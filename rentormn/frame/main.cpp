@@ -8,6 +8,8 @@
 #include "common/file_system.h"
 #include "common/printer.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
+#include "domain/tool_error.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 
@@ -20,10 +22,18 @@ int main() {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
   }
+  PosixFileSystem files(".");
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  try {
+    tool::finish_cut_off_restore(files);
+  } catch (const tool::ToolError& e) {
+    std::fprintf(stderr, "RENTORMN: %s\n", e.what());
+    return 2;
+  }
   Terminal terminal;
   SystemClock clock;
   SleepPauses pauses;
-  PosixFileSystem files(".");
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
   Platform platform{terminal, terminal, pauses, clock, files, printer};
