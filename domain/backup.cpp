@@ -275,8 +275,14 @@ std::string restore_office(FileSystem& data, FileSystem& archive_folder,
     throw ToolError(Kind::InUse,
                     data.directory() + ": another restore into this folder is under way");
   }
-  attempt(code, Kind::CannotWrite, path_in(data, kRestorePlanName));
+  const std::string plan_path = path_in(data, kRestorePlanName);
+  attempt(code, Kind::CannotWrite, plan_path);
   NewFile plan(data, kRestorePlanName, std::move(plan_file));
+  // Made durable before the first new file, so that none is ever left
+  // without the plan that removes it when the restore is cut off.
+  attempt(plan.file->write_at(0, preparing_restore_plan()), Kind::CannotWrite, plan_path);
+  attempt(plan.file->sync(), Kind::CannotWrite, plan_path);
+  attempt(data.sync_directory(), Kind::CannotWrite, data.directory());
 
   // Every file is written in full beside its old one, and the archive judged
   // on the way, before anything else is touched.
@@ -291,7 +297,6 @@ std::string restore_office(FileSystem& data, FileSystem& archive_folder,
   if (any_data_file(locks)) saved = write_backup(locks, *backup_folder(data, save_to), when);
 
   // From the plan's last sync on, the restore is finished whatever happens.
-  const std::string plan_path = path_in(data, kRestorePlanName);
   attempt(plan.file->write_at(0, encode_restore_plan(saved)), Kind::CannotWrite, plan_path);
   attempt(plan.file->sync(), Kind::CannotWrite, plan_path);
   attempt(data.sync_directory(), Kind::CannotWrite, data.directory());

@@ -85,13 +85,14 @@ bool undo_interrupted_operation(FileSystem& files);
 // `data` when no program holds them. Each file is written in full under a
 // temporary name beside the old one, judged as it comes (a refused archive
 // changes nothing); an operation cut off is then undone, and the current
-// files are saved as another backup in `save_to`, whose path is returned
-// (empty when the folder held no data file to save). A plan
-// (domain/restore_plan.h) made durable before the first rename lets a
-// restore cut off be finished at the next start or command; the journal,
-// held with the files, is removed once the new files are in place.
+// files are saved as another backup in the folder `save_to` names (as
+// backup_folder takes it), whose path is returned (empty when the folder
+// held no data file to save). A plan (domain/restore_plan.h) made durable
+// before the first rename lets a restore cut off be finished at the next
+// start or command; the journal, held with the files, is removed once the
+// new files are in place.
 std::string restore_office(FileSystem& data, FileSystem& archive_folder,
-                           const std::string& archive_name, FileSystem& save_to,
+                           const std::string& archive_name, const std::string& save_to,
                            const std::tm& when);
 
 // `rentora restore`: the same for the paths given; `save_to` empty is

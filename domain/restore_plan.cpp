@@ -43,6 +43,10 @@ std::string restoring_name(const std::string& name) {
   return "." + name + ".restoring";
 }
 
+std::vector<std::uint8_t> preparing_restore_plan() {
+  return {kHeading.begin(), kHeading.end()};
+}
+
 std::vector<std::uint8_t> encode_restore_plan(const std::string& saved) {
   std::string text = std::string(kHeading) + std::string(kSaved) + saved + "\n";
   text += std::string(kCheck) + check_text(text) + "\n";

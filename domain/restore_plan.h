@@ -23,6 +23,10 @@ inline constexpr const char* kRestorePlanName = "RENTORA.RST";
 // The temporary name under which a restore writes the new `name`.
 std::string restoring_name(const std::string& name);
 
+// The plan of a restore that is writing its new files: not complete, so a
+// restore cut off then is rolled back.
+std::vector<std::uint8_t> preparing_restore_plan();
+
 // The plan's bytes: what it is, the archive the replaced files were saved in
 // (empty when nothing was saved), and a check over both.
 std::vector<std::uint8_t> encode_restore_plan(const std::string& saved);

@@ -28,6 +28,7 @@ namespace rentora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 using testing::TestOffice;
 
 using testing::Ran;
@@ -142,6 +143,47 @@ TEST(BackupAndRestore, NothingIsCopiedNorPutBackWhileAProgramHoldsAFile) {
       backup_office(o.fs, std::tm{}, {{Channel::Name, o.s.files.open_file(Channel::Name)}});
   EXPECT_EQ(tool::read_backup(own).at("RNNAMEFL.DAT"), before.at("RNNAMEFL.DAT"));
   o.s.files.close_all();
+}
+
+// A BACKUP that is a symbolic link would send the archives wherever it
+// points: it is refused as a data file's link is, by the backup and by the
+// restore's saving of the files it replaces. A folder named by --to is the
+// user's own choice and may be a link.
+TEST(BackupAndRestore, ABackupFolderThatIsALinkIsRefused) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const std::string elsewhere = o.dir.file("ELSEWHERE");
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, o.dir.file("BACKUP"));
+  const Ran backup = rentora({"backup", o.dir.path()});
+  EXPECT_EQ(backup.status, 2);
+  EXPECT_NE(backup.err.find("BACKUP: not a folder"), std::string::npos) << backup.err;
+
+  TempDir archives;
+  const Ran made = rentora({"backup", o.dir.path(), "--to", archives.path()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::trunc) << "CHANGED SINCE";
+  const auto changed = office_files(o.dir.path());
+  const Ran restore = rentora({"restore", first_line(made.out), o.dir.path()});
+  EXPECT_EQ(restore.status, 2);
+  EXPECT_TRUE(office_files(o.dir.path()) == changed);
+  EXPECT_TRUE(names_in(elsewhere).empty());
+
+  const Ran linked = rentora({"backup", o.dir.path(), "--to", o.dir.file("BACKUP")});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_EQ(names_in(elsewhere).size(), 1u);
+}
+
+// A folder in which no office was set up is not backed up as an office of
+// eight empty files.
+TEST(BackupAndRestore, AFolderWithoutTheCompanyFileIsNoOffice) {
+  TempDir empty;
+  std::ofstream(empty.file("RNNAMEFL.DAT")) << std::string(320, ' ');
+  const Ran backup = rentora({"backup", empty.path()});
+  EXPECT_EQ(backup.status, 2);
+  EXPECT_EQ(backup.err, "rentora backup: " + empty.path() + ": no office here (no CATSETUP.DAT)\n");
+  EXPECT_EQ(backup.out, "");
+  EXPECT_EQ(names_in(empty.path()), std::vector<std::string>{"RNNAMEFL.DAT"});
 }
 
 // What the year-end closing raises through its error trap when its backup fails.
