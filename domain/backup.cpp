@@ -235,7 +235,7 @@ std::string backup_office(const std::string& dir, const std::string& to_folder,
                           const std::tm& when) {
   PosixFileSystem data(dir.empty() ? "." : dir);
   const OfficeLocks locks(data, LockMode::Shared);
-  if (!locks.present(Channel::Company)) throw no_office_here(data.directory());
+  require_office(locks);
   const auto folder = backup_folder(data, to_folder);
   return write_backup(locks, *folder, when);
 }

@@ -64,8 +64,8 @@ std::unique_ptr<FileSystem> backup_folder(FileSystem& data, const std::string& t
 std::string write_backup(const OfficeLocks& locks, FileSystem& folder, const std::tm& when);
 
 // `rentora backup`: backs up the office in `dir` into `to_folder` (dir/BACKUP
-// when empty). A folder without the company file is no office (ToolError
-// NoOffice), not an office of empty files.
+// when empty). A folder without the company file is no office
+// (require_office), not an office of empty files.
 std::string backup_office(const std::string& dir, const std::string& to_folder,
                           const std::tm& when);
 

@@ -74,9 +74,10 @@ void check_folder(FileSystem& files) {
   if (!folder) throw ToolError(Kind::CannotRead, dir + ": no such directory");
 }
 
-ToolError no_office_here(const std::string& dir) {
-  return ToolError(Kind::NoOffice,
-                   dir + ": no office here (no " + file_spec(Channel::Company).name + ")");
+void require_office(const OfficeLocks& files) {
+  if (files.present(Channel::Company)) return;
+  throw ToolError(Kind::CannotRead,
+                  files.dir() + ": no office here (no " + file_spec(Channel::Company).name + ")");
 }
 
 OfficeLocks::OfficeLocks(const std::string& dir, LockMode mode)

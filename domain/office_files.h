@@ -160,6 +160,10 @@ class OfficeLocks {
 // is a directory.
 void check_folder(FileSystem& files);
 
+// A directory without CATSETUP.DAT holds no office (a mistyped DIR, say):
+// raises ToolError CannotRead "DIR: no office here (no CATSETUP.DAT)".
+void require_office(const OfficeLocks& files);
+
 // Locks and reads the office in one step.
 OfficeFiles read_office(const std::string& dir);
 

@@ -15,7 +15,6 @@ class ToolError : public std::runtime_error {
     CannotWrite,  // an archive, a data file or an output could not be written
     BadArchive,   // an archive that is not a backup of an office, or a hostile one
     Interrupted,  // an operation cut off waits in RENTORA.JNL to be undone
-    NoOffice,     // a folder without the company file
   };
   ToolError(Kind kind, const std::string& what, int system_errno = 0, int error_code = 0)
       : std::runtime_error(what), kind_(kind), errno_(system_errno), code_(error_code) {}
@@ -36,10 +35,6 @@ class ToolError : public std::runtime_error {
   int errno_;
   int code_;
 };
-
-// "DIR: no office here (no CATSETUP.DAT)": a folder in which no office was
-// ever set up, which the commands refuse rather than read as an empty one.
-ToolError no_office_here(const std::string& dir);
 
 // "what: the system's reason" for a failed call that set errno.
 std::string with_reason(const std::string& what, int err);
