@@ -2,6 +2,7 @@
 // descriptions of CATSETUP.DAT in the current directory.
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "catsetup/catsetup.h"
 #include "common/console.h"
@@ -11,7 +12,6 @@
 #include "common/record_files.h"
 #include "common/terminal.h"
 #include "domain/restore_plan.h"
-#include "domain/tool_error.h"
 
 int main() {
   using namespace rentora;
@@ -26,12 +26,7 @@ int main() {
   PosixFileSystem fs(".");
   // A restore of the files that was cut off is finished before anything
   // reads them.
-  try {
-    tool::finish_cut_off_restore(fs);
-  } catch (const tool::ToolError& e) {
-    std::fprintf(stderr, "CATSETUP: %s\n", e.what());
-    return 2;
-  }
+  if (!tool::finish_cut_off_restore_at_start(fs, "CATSETUP", std::cerr)) return 2;
   RecordFiles files(fs, errors);
   int status = 0;
   RuntimeError failure;

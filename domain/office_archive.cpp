@@ -42,42 +42,47 @@ struct Entry {
   ~Entry() { archive_entry_free(e); }
 };
 
-// Where libarchive's blocks go: the archive file, in order.
-struct Output {
+// What became of the archive file's last read or write, for libarchive's
+// callbacks: nothing is thrown through libarchive's own frames, and a
+// failure is passed on once libarchive has returned.
+struct Transfer {
   DataFile* file = nullptr;
   std::uint64_t offset = 0;
-  int code = 0;               // of the write that failed
-  std::exception_ptr thrown;  // from the write, passed on once libarchive has returned
+  int code = 0;               // of the read or write that failed
+  std::exception_ptr thrown;  // from it
+
+  // Runs `step` (a read or write of `length` bytes at the offset): the
+  // length, or -1 with the failure told to libarchive.
+  template <typename Step>
+  la_ssize_t run(archive* a, std::size_t length, Step step) {
+    try {
+      code = step();
+    } catch (...) {
+      thrown = std::current_exception();
+      archive_set_error(a, EIO, "stopped");
+      return -1;
+    }
+    if (code != 0) {
+      archive_set_error(a, EIO, "%s", describe_error(code).c_str());
+      return -1;
+    }
+    offset += length;
+    return static_cast<la_ssize_t>(length);
+  }
 };
 
+// Where libarchive's blocks go: the archive file, in order.
 la_ssize_t write_block(archive* a, void* data, const void* buffer, std::size_t length) {
-  auto* out = static_cast<Output*>(data);
-  int code = 0;
-  try {
-    code = out->file->write_at(out->offset, {static_cast<const std::uint8_t*>(buffer), length});
-  } catch (...) {
-    // Nothing is thrown through libarchive's own frames.
-    out->thrown = std::current_exception();
-    archive_set_error(a, EIO, "stopped");
-    return -1;
-  }
-  if (code != 0) {
-    out->code = code;
-    archive_set_error(a, EIO, "%s", describe_error(code).c_str());
-    return -1;
-  }
-  out->offset += length;
-  return static_cast<la_ssize_t>(length);
+  auto* out = static_cast<Transfer*>(data);
+  return out->run(a, length, [&] {
+    return out->file->write_at(out->offset, {static_cast<const std::uint8_t*>(buffer), length});
+  });
 }
 
 // Where libarchive reads from: the archive file, a block at a time.
-struct Input {
-  DataFile* file = nullptr;
+struct Input : Transfer {
   std::uint64_t size = 0;
-  std::uint64_t offset = 0;
   std::vector<std::uint8_t> block = std::vector<std::uint8_t>(kBlock);
-  int code = 0;               // of the read that failed
-  std::exception_ptr thrown;  // from the read, passed on once libarchive has returned
 };
 
 la_ssize_t read_block(archive* a, void* data, const void** buffer) {
@@ -85,22 +90,8 @@ la_ssize_t read_block(archive* a, void* data, const void** buffer) {
   const auto n = static_cast<std::size_t>(
       std::min<std::uint64_t>(in->block.size(), in->size - std::min(in->size, in->offset)));
   if (n == 0) return 0;
-  int code = 0;
-  try {
-    code = in->file->read_at(in->offset, {in->block.data(), n});
-  } catch (...) {
-    in->thrown = std::current_exception();
-    archive_set_error(a, EIO, "stopped");
-    return -1;
-  }
-  if (code != 0) {
-    in->code = code;
-    archive_set_error(a, EIO, "%s", describe_error(code).c_str());
-    return -1;
-  }
-  in->offset += n;
   *buffer = in->block.data();
-  return static_cast<la_ssize_t>(n);
+  return in->run(a, n, [&] { return in->file->read_at(in->offset, {in->block.data(), n}); });
 }
 
 // Why an entry's name is not one of the eight files, for the refusal.
@@ -132,7 +123,7 @@ class Checks : public MemberSink {
 std::vector<MemberCheck> write_office_archive(const OfficeLocks& locks, DataFile& out,
                                               const std::string& path, std::time_t when) {
   WriteArchive w;
-  Output output;
+  Transfer output;
   output.file = &out;
   auto failed = [&] {
     if (output.thrown) std::rethrow_exception(output.thrown);

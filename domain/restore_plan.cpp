@@ -125,4 +125,14 @@ bool finish_cut_off_restore(FileSystem& files) {
   return true;
 }
 
+bool finish_cut_off_restore_at_start(FileSystem& files, const char* program, std::ostream& err) {
+  try {
+    finish_cut_off_restore(files);
+    return true;
+  } catch (const ToolError& e) {
+    err << program << ": " << e.what() << "\n";
+    return false;
+  }
+}
+
 }  // namespace rentora::tool

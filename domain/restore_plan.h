@@ -8,6 +8,7 @@
 // its temporary files are removed and the office is as it was.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,5 +45,10 @@ void carry_out_restore_plan(FileSystem& files, OfficeLocks& locks, DataFile& pla
 // under exclusive locks on the files; true when there was one. Raises
 // ToolError InUse while a restore runs or a program holds a file.
 bool finish_cut_off_restore(FileSystem& files);
+
+// The same at the start of a program, before it reads a file: false when the
+// files cannot be used now (a restore under way, a file held), said on `err`
+// as "PROGRAM: reason".
+bool finish_cut_off_restore_at_start(FileSystem& files, const char* program, std::ostream& err);
 
 }  // namespace rentora::tool

@@ -2,6 +2,7 @@
 // of the data files in the current directory.
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "common/clock.h"
 #include "common/display.h"
@@ -9,7 +10,6 @@
 #include "common/printer.h"
 #include "common/terminal.h"
 #include "domain/restore_plan.h"
-#include "domain/tool_error.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 
@@ -25,12 +25,7 @@ int main() {
   PosixFileSystem files(".");
   // A restore of the files that was cut off is finished before anything
   // reads them.
-  try {
-    tool::finish_cut_off_restore(files);
-  } catch (const tool::ToolError& e) {
-    std::fprintf(stderr, "RENTORMN: %s\n", e.what());
-    return 2;
-  }
+  if (!tool::finish_cut_off_restore_at_start(files, "RENTORMN", std::cerr)) return 2;
   Terminal terminal;
   SystemClock clock;
   SleepPauses pauses;

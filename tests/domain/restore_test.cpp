@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,11 @@ TEST(RestorePlan, ARestoreUnderWayIsInUseForEveryoneElse) {
   } catch (const tool::ToolError& e) {
     EXPECT_EQ(e.kind(), tool::ToolError::Kind::InUse);
   }
+  std::ostringstream said;
+  EXPECT_FALSE(tool::finish_cut_off_restore_at_start(files, "RENTORMN", said));
+  EXPECT_EQ(said.str(), "RENTORMN: " + o.dir.path() +
+                            ": a restore into this folder is under way (RENTORA.RST is in use); "
+                            "try again when it is done\n");
   const Ran check = rentora({"check", o.dir.path()});
   EXPECT_EQ(check.status, 2);
   EXPECT_NE(check.err.find("a restore into this folder is under way"), std::string::npos)
