@@ -110,7 +110,7 @@ bench: setup-bench build
 	$(BUILD)/rentora_bench
 
 format:
-	find common rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find common domain rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

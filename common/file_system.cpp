@@ -67,6 +67,7 @@ class PosixFile : public DataFile {
   ~PosixFile() override { ::close(fd_); }
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    if (out.empty()) return 0;
     std::size_t done = 0;
     while (done < out.size()) {
       const ssize_t n =
