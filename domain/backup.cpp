@@ -192,7 +192,8 @@ std::unique_ptr<FileSystem> backup_folder(FileSystem& data, const std::string& t
   PosixFileSystem above(parent);
   const int code = above.make_folder(name, FolderLinks::Followed);
   if (code == error::kPathFileAccess) {
-    throw ToolError::of_file(Kind::CannotWrite, to_folder, code, "not a folder");
+    throw ToolError::of_file(Kind::CannotWrite, to_folder, code,
+                             "not a folder, nor one that can be made");
   }
   attempt(code, Kind::CannotWrite, to_folder);
   return std::make_unique<PosixFileSystem>(to_folder);
