@@ -6,15 +6,16 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/page_break.h"
+#include "rentormn/report_common/printing_interrupt.h"
+#include "rentormn/report_common/report_date.h"
 #include "rentormn/reports/listing_support.h"
 #include "rentormn/reports/sort_table.h"
 #include "rentormn/reports/statement.h"
 #include "rentormn/reports/surname_key.h"
 #include "rentormn/reports/tenant_block.h"
 #include "rentormn/state/session.h"
-#include "rentormn/report_common/company_heading.h"
-#include "rentormn/report_common/printing_interrupt.h"
-#include "rentormn/report_common/report_date.h"
 
 namespace rentora {
 namespace {
@@ -170,9 +171,7 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     } else {
       print_listing_entry(s, s.files.buffer(files.names));
       if (r.PageLineCount >= 56) {
-        // Empty lines to the end of the form: 6 on a page the count follows,
-        // fewer on the first, whose heading prints more lines than it counts.
-        p.fill_page();
+        page_break(p, kListingTopMargin);
         r.PageLineCount = 0;
       }
     }

@@ -76,12 +76,12 @@ TEST(TenantListing, PagesBreakAfterTheEntryThatReachesTheCount) {
   EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
   const std::string out = o.printed();
   const std::string rule = std::string(80, '-') + "\n";
-  // After entries 8 and 18 only: empty lines to the end of the form, 3 on
-  // the first page (its heading prints 2 lines more than it counts), 6 after.
-  const std::string first_break = rule + std::string(3, '\n') + "  9  TENANT 9 ";
+  // After entries 8 and 18 only: on the first page 3 of them end the form
+  // (its heading prints 2 lines more than it counts) and 3 are the next
+  // form's top margin, which every later page keeps.
   const std::string page_break = rule + std::string(6, '\n');
-  EXPECT_NE(out.find(first_break), std::string::npos);
-  EXPECT_EQ(count_of(out, page_break), 1);
+  EXPECT_EQ(count_of(out, page_break), 2);
+  EXPECT_NE(out.find(page_break + "  9  TENANT 9 "), std::string::npos);
   EXPECT_NE(out.find(page_break + " 19  TENANT 19 "), std::string::npos);
   EXPECT_NE(out.find("TENANTS LISTED:  20 "), std::string::npos);
 }
