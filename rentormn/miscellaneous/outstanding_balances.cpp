@@ -8,12 +8,12 @@
 #include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/ledger/ledger_append.h"
-#include "rentormn/reports/listing_support.h"
-#include "rentormn/state/session.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/range_entry.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/listing_support.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -61,10 +61,13 @@ bool outstanding_dialogue(Session& s, OutstandingRun& run) {
       run.first = 1;
       run.last = 0;
     } else {
-      // Every ask, a refused number's too, begins with an empty row.
+      // Every ask, a refused number's too, begins with an empty row; an ending
+      // number outside the capacity (ENTER, 0, a negative) is asked again
+      // silently before it is held against the start.
       run.first = property_number_entry(s, "ENTER STARTING P# > ", 1, {}, EmptyRow::EveryAsk);
       run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first,
-                                       "ENDING # TOO LOW!-TRY AGAIN...", EmptyRow::EveryAsk);
+                                       "ENDING # TOO LOW!-TRY AGAIN...", EmptyRow::EveryAsk,
+                                       TooLowCheck::AfterRange);
     }
   } else {
     return false;
