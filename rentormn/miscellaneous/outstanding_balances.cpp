@@ -39,7 +39,7 @@ bool outstanding_dialogue(Session& s, OutstandingRun& run) {
     const std::string question =
         "LIST OUTSTANDING AMOUNTS FOR " + text::fit(description(s, code), 20) + " (Y/N)";
     for (;;) {
-      const std::string answer = text::upper(con.question(question, true));
+      const std::string answer = text::upper(con.question_after(question));
       if (answer == "Y" || answer == "N") {
         run.selected[static_cast<std::size_t>(code - kPairs)] = answer == "Y";
         break;

@@ -6,13 +6,13 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/printing_interrupt.h"
+#include "rentormn/report_common/report_date.h"
 #include "rentormn/reports/listing_support.h"
 #include "rentormn/reports/statement_dates.h"
 #include "rentormn/reports/tenant_block.h"
 #include "rentormn/state/session.h"
-#include "rentormn/report_common/company_heading.h"
-#include "rentormn/report_common/printing_interrupt.h"
-#include "rentormn/report_common/report_date.h"
 
 namespace rentora {
 
@@ -36,8 +36,8 @@ void expired_leases_search(Session& s) {
   report_date_entry(s);
   const std::string report_date = r.ReportDate;
   con.print_line();
-  if (text::upper(con.question(
-          "MAKE SURE PRINTER IS READY- PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT", true)) == "Q") {
+  if (text::upper(con.question_after(
+          "MAKE SURE PRINTER IS READY- PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT")) == "Q") {
     s.files.close_all();
     return;
   }
