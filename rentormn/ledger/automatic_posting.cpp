@@ -43,6 +43,7 @@ struct PostingParameters {
 // margin; a later page's 56 postings end 3 lines short of its form again.
 constexpr int kPageLines = 60;
 constexpr int kNextPageStart = 5;
+constexpr int kBreakLines = 10;
 constexpr int kTopMargin = 7;
 
 // Step 1: the warning. False when the user quits.
@@ -223,7 +224,7 @@ void print_report_line(Session& s, const PostingParameters& run, std::string_vie
   p.print(what);
   p.newline();
   if (++s.report.PageLineCount > kPageLines) {
-    page_break(p, kTopMargin);
+    page_break(p, kBreakLines, kTopMargin);
     s.report.PageLineCount = kNextPageStart;
   }
 }

@@ -16,12 +16,16 @@ class Printer;
 // entries) has 63 lines when it breaks, so 3 of the 6 end the form and 3 are
 // the next form's top margin; a later page's 60 lines then end 3 lines short
 // of its form again.
+constexpr int kListingBreakLines = 6;
 constexpr int kListingTopMargin = 3;
 
-// Empty lines to the end of the form, then `top_margin` empty lines at the top
-// of the next one: the break's lines as the layout gives them. A page that
-// printed more lines than it counted (an entry with an overflowing amount)
-// still leaves the next page at its line on the next form.
-void page_break(Printer& p, int top_margin, const Where& where = Where::current());
+// The break's `lines` empty lines as the layout gives them, those past the
+// end of the form being the next form's `top_margin`: the lines to the end
+// of the form, then the margin. A page that printed more lines than it
+// counted (an entry whose number overflows its column takes a row more)
+// still leaves the next page `top_margin` lines down its form. A page that
+// ran onto the next form already gets the `lines` alone: filling that form
+// would leave it blank but for the page's last lines.
+void page_break(Printer& p, int lines, int top_margin, const Where& where = Where::current());
 
 }  // namespace rentora

@@ -171,7 +171,7 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     } else {
       print_listing_entry(s, s.files.buffer(files.names));
       if (r.PageLineCount >= 56) {
-        page_break(p, kListingTopMargin);
+        page_break(p, kListingBreakLines, kListingTopMargin);
         r.PageLineCount = 0;
       }
     }

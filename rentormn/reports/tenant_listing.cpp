@@ -75,7 +75,7 @@ void listing_in_number_order(Session& s, bool inactive) {
     if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
     print_listing_entry(s, t);
     if (r.PageLineCount >= 56) {
-      page_break(p, kListingTopMargin);
+      page_break(p, kListingBreakLines, kListingTopMargin);
       r.PageLineCount = 0;
     }
   }

@@ -80,7 +80,7 @@ void vacancy_listing(Session& s) {
       r.ListedCount += 1;
       r.PageLineCount += 3;
       if (r.PageLineCount >= 59) {
-        page_break(p, kListingTopMargin);
+        page_break(p, kListingBreakLines, kListingTopMargin);
         r.PageLineCount = 0;
       }
     }

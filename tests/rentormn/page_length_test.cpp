@@ -59,6 +59,15 @@ void tenants(TestOffice& o, int n, const std::string& name) {
   for (int p = 1; p <= n; ++p) o.build.tenant(p, tenant_named(name + " " + std::to_string(p)));
 }
 
+// A listing entry of 7 lines: the rent overflows its format, so the deposit
+// runs past the column of "SS:", which goes to a row of its own.
+TenantFields long_entry(int p) {
+  TenantFields t = tenant_named("TENANT " + std::to_string(p));
+  t.MonthlyRent = 123456;
+  t.Deposit = "5000";
+  return t;
+}
+
 TenantFields owing(int p) {
   TenantFields t = let_property();
   t.TenantName = "TENANT " + std::to_string(p);
@@ -115,6 +124,17 @@ const PageCase kCases[] = {
      20,
      [](TestOffice& o) {
        tenants(o, 20, "TENANT");
+       o.keys.type("1\r\r\r");
+     },
+     tenant_listing,
+     {{4, kDate}, {4, "  9  TENANT 9 "}, {4, " 19  TENANT 19 "}}},
+    // Three entries of 7 lines fill the first form exactly: the next page
+    // still starts on line 4 of its form.
+    {"listing_with_longer_entries",
+     20,
+     [](TestOffice& o) {
+       tenants(o, 20, "TENANT");
+       for (int p = 1; p <= 3; ++p) o.build.tenant(p, long_entry(p));
        o.keys.type("1\r\r\r");
      },
      tenant_listing,

@@ -86,6 +86,28 @@ TEST(TenantListing, PagesBreakAfterTheEntryThatReachesTheCount) {
   EXPECT_NE(out.find("TENANTS LISTED:  20 "), std::string::npos);
 }
 
+// Eight entries of 7 lines (the rent overflows its format and pushes "SS:"
+// to a row of its own) run the first page 5 lines onto the next form: the
+// break is the layout's 6 empty lines, not a form filled to its end and left
+// blank but for those 5 lines.
+TEST(TenantListing, APageThatRanOntoTheNextFormBreaksWithTheLayoutsEmptyLines) {
+  TestOffice o(10);
+  for (int p = 1; p <= 10; ++p) {
+    TenantFields t = tenant_named("TENANT " + std::to_string(p));
+    if (p <= 8) {
+      t.MonthlyRent = 123456;
+      t.Deposit = "5000";
+    }
+    o.build.tenant(p, t);
+  }
+  o.keys.type("1\r\r\r");
+  EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
+  const std::string out = o.printed();
+  const std::string rule = std::string(80, '-') + "\n";
+  EXPECT_NE(out.find(rule + std::string(6, '\n') + "  9  TENANT 9 "), std::string::npos) << out;
+  EXPECT_EQ(out.find(std::string(8, '\n')), std::string::npos);
+}
+
 TEST(TenantListing, InterruptedWithQStopsWithoutClosingLines) {
   TestOffice o(3);
   for (int p = 1; p <= 3; ++p) o.build.tenant(p, tenant_named("TENANT " + std::to_string(p)));
