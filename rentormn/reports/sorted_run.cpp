@@ -12,6 +12,7 @@
 #include "rentormn/report_common/report_date.h"
 #include "rentormn/reports/listing_support.h"
 #include "rentormn/reports/sort_table.h"
+#include "rentormn/reports/sorted_run_reader.h"
 #include "rentormn/reports/statement.h"
 #include "rentormn/reports/surname_key.h"
 #include "rentormn/reports/tenant_block.h"
@@ -125,8 +126,6 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
   Printer& p = s.printer;
   const bool statements = files.statements;
   open_report_file(s, files.names);
-  // Every record is read to sort and again, in sorted order, to print.
-  const RecordFiles::WholeFile whole(s.files, files.names);
 
   const long slots = files.inactive ? s.files.count(files.names) : s.settings.MaxPropertyNumber;
   SortTable table(static_cast<int>(slots));
@@ -157,10 +156,12 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     r.PageLineCount += 3;
   }
 
+  // The records are read again, in sorted order, to print.
+  SortedRunReader records(s.files, files.names, table);
   for (int slot = 1; slot <= table.slots(); ++slot) {
     const auto at = static_cast<std::size_t>(slot);
     if (table.keys[at].empty()) continue;
-    s.files.read(files.names, table.numbers[at]);
+    records.read(slot);
     printing_interrupt_check(s);
     if (printing_interrupted(s)) {
       r.RangeStart.clear();
