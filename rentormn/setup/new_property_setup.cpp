@@ -10,7 +10,7 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
+#include "domain/ledger_append.h"
 #include "rentormn/state/session.h"
 
 namespace rentora {
