@@ -14,8 +14,8 @@
 #include <string>
 #include <utility>
 
-#include "common/file_system.h"
 #include "rentormn/frame/program.h"
+#include "support/faulty_file_system.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/posting_steps.h"
 #include "support/pty_session.h"
 #include "tools/bench/bench_office.h"
 #include "tools/bench/floors.h"
@@ -114,16 +115,11 @@ struct Dialogue {
   std::vector<PtySession::Step> leave;
 };
 
-const Dialogue kPosting{{{"Rentora Main Menu", "4"},
-                         {"PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT", "\r"},
-                         {"ENTER DATE TO BE USED FOR ALL POSTINGS", "12-01-26\r"},
-                         {"ENTER LEDGER CODE TO USE >", "10\r"},
-                         {"SELECT ONE NUMBER >", "2\r"},
-                         {"ENTER REMARK IF DESIRED >", "\r"},
-                         {"PRESS `ENTER' TO BEGIN OR `Q' TO QUIT", "\r"},
-                         {"ENTER REPORT DATE", "\r"}},
-                        "ALL LEDGERS POSTED",
-                        {{"Rentora Main Menu", "8"}}};
+Dialogue posting_dialogue() {
+  std::vector<PtySession::Step> start = rentora::testing::automatic_posting_steps();
+  start.push_back({"ENTER REPORT DATE", "\r"});
+  return {start, "ALL LEDGERS POSTED", {{"Rentora Main Menu", "8"}}};
+}
 
 const Dialogue kClosing{{{"Rentora Main Menu", "6"},
                          {"Select A Number 1-7", "4"},
@@ -323,11 +319,11 @@ int main(int argc, char** argv) {
   for (const int n : sizes) {
     // The posting needs room for its line in every ledger.
     const Office full(maker, n, 100), posting(maker, n, 99);
-    print_rows(
-        "automatic posting (rent)", posting.name(), rentormns,
-        program_job(posting, builds, kPosting, runs, [&](const TempDir& dir, std::uintmax_t) {
-          return bench::posting_floor(dir.path(), n, posting.lines());
-        }));
+    print_rows("automatic posting (rent)", posting.name(), rentormns,
+               program_job(posting, builds, posting_dialogue(), runs,
+                           [&](const TempDir& dir, std::uintmax_t) {
+                             return bench::posting_floor(dir.path(), n, posting.lines());
+                           }));
     print_rows("year-end closing", full.name(), rentormns,
                program_job(full, builds, kClosing, runs, [&](const TempDir& dir, std::uintmax_t) {
                  return bench::closing_floor(dir.path(), n);
