@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ inline char* write_amount(char* out, float value) {
   out += 3;
   return out;
 }
+
+// An amount as the export writes it or as a person types it: an optional
+// minus, at most seven digits, and an optional point with one or two
+// decimals ("1200", "-85.5", "0.75"). Its value is the single that the
+// dialogues store for the same typed text; nothing for any other text
+// (letters, "$", thousands commas, a third decimal).
+std::optional<float> amount_value(std::string_view text);
 
 // A spreadsheet opening a CSV file takes a field that begins with "=", "+",
 // "-", "@", a tab or a carriage return for a formula, so a remark typed as
