@@ -109,7 +109,7 @@ constexpr const char* kLateFeesHelp =
     "CATSETUP.DAT: a late fee is owed by the tenant) to every let property (not\n"
     "EMPTY or VACANT) whose balance owes more than M (default 0: any amount) and\n"
     "whose grace period is over on the posting date (--date, default today): the\n"
-    "rent due day plus D days (default 5, at most 28) has passed, in this month\n"
+    "rent due day plus D days (default 5, at most 27) has passed, in this month\n"
     "or, for a grace that runs into it, last month's (a due day past a month's\n"
     "end is its last day). A property whose ledger already has a line of that\n"
     "description dated in the posting month gets none, so a second run in the\n"
@@ -378,8 +378,8 @@ int command_late_fees(const Parsed& p, std::ostream& out, std::ostream& err, Clo
   q.code = *number;
   if (p.values.count("--after-day")) {
     const std::string d = value_or(p, "--after-day");
-    const auto days = whole_number(d, 0, 28);
-    if (!days) throw ToolError(Kind::Usage, "--after-day " + d + ": a number of days, 0 to 28");
+    const auto days = whole_number(d, 0, 27);
+    if (!days) throw ToolError(Kind::Usage, "--after-day " + d + ": a number of days, 0 to 27");
     q.after_day = *days;
   }
   if (p.values.count("--min-due")) {

@@ -20,13 +20,13 @@
 namespace rentora::tool {
 namespace {
 
-// The deadline of the due day `due` in month `month` of `year`: the due day
-// (the month's last day when the month is shorter) plus `after_day` days, as
-// year * 10000 + month * 100 + day; at most 28 days carry it into the next
-// month and no further.
-long grace_deadline(int due, int after_day, int year, int month) {
+// The first day a fee is due for the due day `due` of month `month` of
+// `year`: the day after the due day (the month's last day when the month is
+// shorter) plus `after_day` days of grace, as year * 10000 + month * 100 +
+// day. At most 27 days of grace carry it into the next month and no further.
+long first_fee_day(int due, int after_day, int year, int month) {
   const int length = days_in_month(year, month);
-  const int day = std::min(due, length) + after_day;
+  const int day = std::min(due, length) + after_day + 1;
   if (day <= length) return year * 10000L + month * 100L + day;
   if (month == 12) return (year + 1) * 10000L + 100L + (day - length);
   return year * 10000L + (month + 1) * 100L + (day - length);
@@ -116,12 +116,11 @@ std::optional<bool> grace_period_over(std::string_view due_day, int after_day, l
   if (due < 1 || due > 31) return std::nullopt;
   const int year = static_cast<int>(posting / 10000);
   const int month = static_cast<int>(posting / 100 % 100);
-  if (posting > grace_deadline(due, after_day, year, month)) return true;
+  if (posting >= first_fee_day(due, after_day, year, month)) return true;
   // The grace of the previous month's due day may end in this month.
-  const long before =
-      month == 1 ? grace_deadline(due, after_day, year - 1, 12)
-                 : grace_deadline(due, after_day, year, month - 1);
-  return before / 100 == posting / 100 && posting > before;
+  const long last_month = month == 1 ? first_fee_day(due, after_day, year - 1, 12)
+                                     : first_fee_day(due, after_day, year, month - 1);
+  return last_month / 100 == posting / 100 && posting >= last_month;
 }
 
 int run_late_fees(FileSystem& fs, const LateFeeRequest& q, int today_year, std::ostream& out,

@@ -16,7 +16,7 @@ namespace rentora::tool {
 struct LateFeeRequest {
   float amount = 0;     // the fee as charged, above 0 (stored negated)
   int code = 0;         // the ledger code, one of the expense codes 10-18
-  int after_day = 5;    // days of grace after the due day, 0-28
+  int after_day = 5;    // days of grace after the due day, 0-27
   float min_due = 0;    // a fee only where more than this is owed
   std::string date;     // the posting date "MM-DD-YY", a calendar date
   bool dry_run = false;
@@ -25,8 +25,8 @@ struct LateFeeRequest {
 
 // The grace period rule for a due day as stored (`RentDueDay`) on the
 // posting day `posting` (year * 10000 + month * 100 + day): true when the
-// due day plus `after_day` days is over, in the posting month or, where the
-// previous month's grace runs into it, in that one. A due day past the end
+// due day plus `after_day` days is over, the due day of the posting month
+// or, where the previous month's grace ends in the posting month, that one. A due day past the end
 // of a month is that month's last day. Nothing when the due day is not a
 // day of the month (1-31, spaces around it allowed).
 std::optional<bool> grace_period_over(std::string_view due_day, int after_day, long posting);
