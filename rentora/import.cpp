@@ -375,6 +375,9 @@ class Import {
 
     std::string note;
     const float last = t.number(tenant::LastLedgerRecord);
+    // A new property's balance is its ledger's, stored as the ledger screen
+    // stores it.
+    if (c.new_property) t.set_number(tenant::CurrentBalance, ledger_balance(files_, v.property, last));
     if (c.new_property && v.balance && cents(*v.balance) != 0) {
       if (empty_ledger(v.property, last)) {
         Record starting(ledger::kLength);
