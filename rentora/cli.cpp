@@ -9,6 +9,7 @@
 
 #include "common/journal.h"
 #include "common/output_file.h"
+#include "common/version.h"
 #include "domain/backup.h"
 #include "domain/office_files.h"
 #include "domain/tool_error.h"
@@ -23,6 +24,7 @@ using Kind = ToolError::Kind;
 
 constexpr const char* kOverview =
     "usage: rentora COMMAND [ARGUMENTS]\n"
+    "       rentora --help | --version\n"
     "\n"
     "The office's data files in a data directory (DIR, the current directory\n"
     "when not given), beside RENTORMN and CATSETUP:\n"
@@ -311,6 +313,10 @@ int run_rentora(const std::vector<std::string>& args, std::ostream& out, std::os
     return 2;
   }
   const std::string& name = args[0];
+  if (name == "--version") {
+    out << version_line("rentora");
+    return 0;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     if (args.size() > 1 && commands().count(args[1])) {
       out << commands().at(args[1]).help;

@@ -16,10 +16,18 @@ namespace rentora::testing {
 
 PtySession::PtySession(const std::string& program, const std::string& dir,
                        const std::vector<std::string>& env, int rows, int cols)
+    : PtySession(program, std::vector<std::string>{}, dir, env, rows, cols) {}
+
+PtySession::PtySession(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& dir, const std::vector<std::string>& env, int rows,
+                       int cols)
     : rows_(rows),
       cols_(cols),
       cells_(static_cast<std::size_t>(rows),
              std::vector<std::string>(static_cast<std::size_t>(cols), " ")) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
@@ -29,7 +37,7 @@ PtySession::PtySession(const std::string& program, const std::string& dir,
     if (::chdir(dir.c_str()) != 0) _exit(126);
     ::setenv("TERM", "xterm", 1);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     _exit(127);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);

@@ -18,6 +18,10 @@ class PtySession {
   // ("NAME=value"), on a terminal of `rows` x `cols`.
   PtySession(const std::string& program, const std::string& dir,
              const std::vector<std::string>& env = {}, int rows = 25, int cols = 80);
+  // The same, with the command-line arguments `args`.
+  PtySession(const std::string& program, const std::vector<std::string>& args,
+             const std::string& dir, const std::vector<std::string>& env = {}, int rows = 25,
+             int cols = 80);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
