@@ -112,7 +112,7 @@ install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
+	DESTDIR="$(DESTDIR)" cmake -P cmake/uninstall.cmake $(BUILD)/install_manifest.txt
 
 # The Debian package rentora_VERSION_ARCH.deb, built by CPack in a build of
 # its own without the tests.

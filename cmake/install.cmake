@@ -31,13 +31,6 @@ if(completion_root STREQUAL "${CMAKE_INSTALL_PREFIX}/")
 endif()
 install(FILES completion/rentora DESTINATION ${RENTORA_COMPLETIONS_DIR})
 
-# `make uninstall`: removes what the last install wrote, as its manifest
-# lists it.
-add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/uninstall.cmake
-          ${CMAKE_BINARY_DIR}/install_manifest.txt
-  COMMENT "Removing the files of the last install")
-
 # The Debian package: rentora_VERSION_ARCH.deb, its run-time dependencies
 # taken from the binaries' shared libraries by dpkg-shlibdeps, and the font
 # the PDF printer destination embeds.
@@ -53,11 +46,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${PROJECT_DESCRIPTION}
- RENTORMN keeps a tenant record, a ledger of dated lines with a running
- balance, messages and a features sheet for every rental property, posts
- charges and payments and prints statements, invoices, listings and
- reports. CATSETUP records the company heading and the ledger codes; the
- rentora command checks, backs up, restores and exports an office's files.")
+set(CPACK_PACKAGE_DESCRIPTION
+    "RENTORMN keeps a tenant record, a ledger of dated lines with a running
+balance, messages and a features sheet for every rental property, posts
+charges and payments and prints statements, invoices, listings and
+reports. CATSETUP records the company heading and the ledger codes; the
+rentora command checks, backs up, restores and exports an office's files.")
 include(CPack)
