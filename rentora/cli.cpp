@@ -35,7 +35,9 @@ constexpr const char* kOverview =
     "  export   tenant records, ledger lines or the account summary as CSV or JSON Lines\n"
     "\n"
     "rentora COMMAND --help describes each. Exit status: 0 done, 1 damage found\n"
-    "(check) or damaged records left out (export), 2 nothing could be done.\n";
+    "(check) or damaged records left out (export), 2 nothing could be done.\n"
+    "\n"
+    "Environment: rentora reads no variables of its own.\n";
 
 constexpr const char* kCheckHelp =
     "usage: rentora check [DIR]\n"

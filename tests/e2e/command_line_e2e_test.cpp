@@ -17,6 +17,7 @@
 #include "common/version.h"
 #include "support/harness.h"
 #include "support/pty_session.h"
+#include "support/sample_dialogues.h"
 
 namespace rentora {
 namespace {
@@ -155,19 +156,8 @@ struct OfficeBelow : ::testing::Test {
   }
   // Prints the statement of MARY SMITH from her ledger and leaves.
   void print_a_statement(PtySession& p) {
-    ASSERT_TRUE(p.answer({{"Rentora Main Menu", "2"},
-                          {"Tenant Ledger Search Menu", "1"},
-                          {"ENTER ALL OR PART OF NAME TO SEARCH", "smith\r"},
-                          {"> MARY SMITH at 101 ELM STREET < CORRECT (Y/N/END)?", "y\r"},
-                          {"(M)essage or (P)rint", "P"},
-                          {"PRINT COLLECTION TEMPLATE AT BOTTOM OR REPORT (Y/N)?", "n\r"},
-                          {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
-                          {"ENTER STARTING TRANSACTION DATE", "\r"},
-                          {"ENTER ENDING TRANSACTION DATE", "\r"},
-                          {"ENTER REPORT DATE (MM-DD-YY) >", "12-23-26\r"},
-                          {"LINE 1:", "THANK YOU\r"},
-                          {"LINE 2:", "\r"},
-                          {"(M)essage or (P)rint", "E"},
+    ASSERT_TRUE(p.answer(testing::print_statement_of_mary_smith()));
+    ASSERT_TRUE(p.answer({{"(M)essage or (P)rint", "E"},
                           {"Tenant Ledger Search Menu", "4"},
                           {"Rentora Main Menu", "8"}}));
     EXPECT_EQ(p.wait_exit(), 0) << p.screen();
