@@ -3,6 +3,7 @@
 // when not given).
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "catsetup/catsetup.h"
@@ -13,6 +14,7 @@
 #include "common/program_line.h"
 #include "common/record_files.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
 
 namespace {
 
@@ -25,11 +27,13 @@ constexpr const char* kHelp =
     "capacity in CATSETUP.DAT, in DIR (the current directory when not given),\n"
     "where RENTORMN reads them at its start.\n"
     "\n"
-    "Environment: CATSETUP reads no variables of its own.\n"
+    "Environment:\n"
+    "  LANG, LC_ALL, LC_CTYPE   the terminal's character set (UTF-8 or a single-byte set)\n"
+    "  TERM                     the terminal type, for its terminfo entry\n"
     "\n"
     "Exit status: 0 when the program ends, 1 without a terminal, 2 for a wrong\n"
-    "command line, a folder that cannot be used, or a CATSETUP.DAT that could not\n"
-    "be read or written.\n";
+    "command line, a folder that cannot be used, files that cannot be used now (a\n"
+    "restore under way), or a CATSETUP.DAT that could not be read or written.\n";
 
 }  // namespace
 
@@ -48,6 +52,9 @@ int main(int argc, char** argv) {
   }
   FatalErrors errors;
   PosixFileSystem fs(folder);
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  if (!tool::finish_cut_off_restore_at_start(fs, "CATSETUP", std::cerr)) return 2;
   RecordFiles files(fs, errors);
   int status = 0;
   RuntimeError failure;
@@ -57,6 +64,8 @@ int main(int argc, char** argv) {
     Console con(terminal, terminal, pauses);
     try {
       run_catsetup(con, files);
+      con.show();  // the last screen, whole, as the program ends
+    } catch (const EndedAtTerminal&) {
     } catch (const FatalError& e) {
       failure = e.error;
       status = 2;

@@ -47,7 +47,10 @@ ProgramLine read_program_line(const std::vector<std::string>& args) {
 
 std::optional<std::string> unusable_folder(const std::string& folder) {
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return folder + ": " + std::strerror(errno);
+  if (::stat(folder.c_str(), &st) != 0) {
+    if (errno == ENOENT) return folder + ": no such directory";
+    return folder + ": cannot be read (" + std::strerror(errno) + ")";
+  }
   if (!S_ISDIR(st.st_mode)) return folder + ": not a directory";
   // The programs read the files, create those that are missing and keep
   // their journal in the folder.

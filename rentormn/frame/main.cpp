@@ -3,14 +3,18 @@
 // given).
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "common/clock.h"
 #include "common/display.h"
 #include "common/file_system.h"
+#include "common/monotonic_clock.h"
+#include "common/paced_display.h"
 #include "common/printer.h"
 #include "common/program_line.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 
@@ -39,9 +43,12 @@ constexpr const char* kHelp =
     "                           a relative path is taken from the current directory\n"
     "  RENTORA_PRINTER_TIMEOUT  seconds a device, FIFO or command may take nothing\n"
     "                           before the printer question (default 30)\n"
+    "  LANG, LC_ALL, LC_CTYPE   the terminal's character set (UTF-8 or a single-byte set)\n"
+    "  TERM                     the terminal type, for its terminfo entry\n"
     "\n"
     "Exit status: 0 when the program ends (8 at the main menu), 1 without a\n"
-    "terminal, 2 for a wrong command line or a folder that cannot be used.\n";
+    "terminal, 2 for a wrong command line, a folder that cannot be used, or files\n"
+    "that cannot be used now (a restore under way, a file held by a program).\n";
 
 }  // namespace
 
@@ -58,15 +65,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
   }
+  PosixFileSystem files(folder);
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  if (!tool::finish_cut_off_restore_at_start(files, "RENTORMN", std::cerr)) return 2;
   Terminal terminal;
+  SteadyClock steady;
+  PacedDisplay display(terminal, steady);
   SystemClock clock;
   SleepPauses pauses;
-  PosixFileSystem files(folder);
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
   printer.use_folder(files.directory());
-  Platform platform{terminal, terminal, pauses, clock, files, printer};
+  Platform platform{display, terminal, pauses, clock, files, printer};
   Session session(platform);
-  run_rentormn(session);
+  try {
+    run_rentormn(session);
+    session.con.show();  // the last screen, whole, as the program ends
+  } catch (const EndedAtTerminal&) {
+  }
   return 0;
 }

@@ -104,7 +104,7 @@ TEST(CommandLine, AWrongLineOrAnUnusableFolderIsRefusedInOneLine) {
   const Case cases[] = {
       {"--bogus", "unknown option --bogus", "unknown option --bogus"},
       {"a b", "one data folder only: a and b were given", "unexpected argument b"},
-      {"missing", "missing: No such file or directory", "missing: No such file or directory"},
+      {"missing", "missing: no such directory", "missing: no such directory"},
       {"plain", "plain: not a directory", "plain: not a directory"},
   };
   for (const Program& p : kPrograms) {
@@ -119,12 +119,11 @@ TEST(CommandLine, AWrongLineOrAnUnusableFolderIsRefusedInOneLine) {
     }
   }
   // A folder is said in one line; the command line's faults point at --help.
-  EXPECT_EQ(run(RENTORMN_BINARY, "missing", dir).err,
-            "rentormn: missing: No such file or directory\n");
+  EXPECT_EQ(run(RENTORMN_BINARY, "missing", dir).err, "rentormn: missing: no such directory\n");
   EXPECT_EQ(run(CATSETUP_BINARY, "-x", dir).err,
             "catsetup: unknown option -x\n(catsetup --help shows how to call it)\n");
   // After "--" a name that begins with "-" is a folder.
-  EXPECT_EQ(run(RENTORMN_BINARY, "-- -x", dir).err, "rentormn: -x: No such file or directory\n");
+  EXPECT_EQ(run(RENTORMN_BINARY, "-- -x", dir).err, "rentormn: -x: no such directory\n");
   EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"a", "b", "plain"}));
 }
 
