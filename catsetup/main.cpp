@@ -28,7 +28,7 @@ constexpr const char* kHelp =
     "where RENTORMN reads them at its start.\n"
     "\n"
     "Environment:\n"
-    "  LANG, LC_ALL, LC_CTYPE   the terminal's character set (UTF-8 or a single-byte set)\n"
+    "  LANG, LC_ALL, LC_CTYPE   the terminal's character set (UTF-8 or single-byte)\n"
     "  TERM                     the terminal type, for its terminfo entry\n"
     "\n"
     "Exit status: 0 when the program ends, 1 without a terminal, 2 for a wrong\n"
