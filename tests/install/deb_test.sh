@@ -13,7 +13,10 @@ trap 'rm -rf "$root"' EXIT
 echo "== $deb"
 dpkg-deb -c "$deb"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' | sort >"$root/found"
-cut -d' ' -f2 "$source/tests/install/installed_files.txt" | sort >"$root/wanted"
+{
+  cut -d' ' -f2 "$source/tests/install/installed_files.txt"
+  [ ! -e "$source/docs/decisions.md" ] || echo share/doc/rentora/decisions.md
+} | sort >"$root/wanted"
 diff -u "$root/wanted" "$root/found" || { echo "the package does not hold the installed files" >&2; exit 1; }
 
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -16,7 +16,11 @@ manifest="$build/install_manifest_Unspecified.txt"
 DESTDIR="$root/dest" cmake --install "$build" --prefix /opt/rentora --component Unspecified >/dev/null
 
 (cd "$root/dest" && find . ! -type d -printf '%m %P\n' | sort) >"$root/found"
-sed 's|^\([0-9]*\) |\1 opt/rentora/|' "$source/tests/install/installed_files.txt" | sort >"$root/wanted"
+# The list of decisions is installed from the time it is written.
+{
+  cat "$source/tests/install/installed_files.txt"
+  [ ! -e "$source/docs/decisions.md" ] || echo "644 share/doc/rentora/decisions.md"
+} | sed 's|^\([0-9]*\) |\1 opt/rentora/|' | sort >"$root/wanted"
 if ! diff -u "$root/wanted" "$root/found"; then
   echo "the install does not put exactly the listed files" >&2
   exit 1
