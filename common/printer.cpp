@@ -287,6 +287,10 @@ DestinationPrinter::~DestinationPrinter() {
   close_job();
 }
 
+void DestinationPrinter::use_folder(const std::string& folder) {
+  if (default_file_) destination_ = folder + "/RENTORA.PRN";
+}
+
 std::string DestinationPrinter::from_environment() {
   const char* v = std::getenv("RENTORA_PRINTER");
   return v ? std::string(v) : std::string();

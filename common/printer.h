@@ -62,7 +62,7 @@ class PrinterPort {
 };
 
 // The production form, from the environment variable RENTORA_PRINTER:
-//   unset or empty  append to RENTORA.PRN in the current directory;
+//   unset or empty  append to RENTORA.PRN in the data folder (see use_folder);
 //   "|command"      each print job is piped to the command (for example "|lp");
 //   a path          a device (character device or FIFO: the bytes as sent) or
 //                   a plain file (appended to, created when missing);
@@ -92,6 +92,10 @@ class DestinationPrinter : public PrinterPort {
   static std::string from_environment();
   // RENTORA_PRINTER_TIMEOUT in seconds (fractions allowed), else the default.
   static std::chrono::milliseconds timeout_from_environment();
+  // Puts the default file RENTORA.PRN in the data folder `folder` (the
+  // current directory until called). A destination that was named stays as
+  // it was named: a relative path is taken from the current directory.
+  void use_folder(const std::string& folder);
 
   int send(std::string_view bytes) override;
   int send_block(std::string_view bytes) override;
@@ -134,7 +138,7 @@ class DestinationPrinter : public PrinterPort {
   std::string destination_;
   std::chrono::milliseconds timeout_;
   std::unique_ptr<PdfPrinter> pdf_;  // the PDF destination, when it is one
-  bool default_file_ = false;        // RENTORA.PRN of the current directory
+  bool default_file_ = false;        // RENTORA.PRN of the data folder
   int fd_ = -1;
   int child_ = -1;
   Kind kind_ = Kind::PlainFile;

@@ -11,6 +11,7 @@
 #include "common/journal.h"
 #include "common/output_file.h"
 #include "common/text.h"
+#include "common/version.h"
 #include "domain/backup.h"
 #include "domain/ledger_codes.h"
 #include "domain/office_files.h"
@@ -29,6 +30,7 @@ using Kind = ToolError::Kind;
 
 constexpr const char* kOverview =
     "usage: rentora COMMAND [ARGUMENTS]\n"
+    "       rentora --help | --version\n"
     "\n"
     "The office's data files in a data directory (DIR, the current directory\n"
     "when not given), beside RENTORMN and CATSETUP:\n"
@@ -42,7 +44,9 @@ constexpr const char* kOverview =
     "\n"
     "rentora COMMAND --help describes each. Exit status: 0 done, 1 damage found\n"
     "(check), damaged records left out (export), a property passed over\n"
-    "(late-fees) or errors in the file (import), 2 nothing could be done.\n";
+    "(late-fees) or errors in the file (import), 2 nothing could be done.\n"
+    "\n"
+    "Environment: rentora reads no variables of its own.\n";
 
 constexpr const char* kCheckHelp =
     "usage: rentora check [DIR]\n"
@@ -454,6 +458,10 @@ int run_rentora(const std::vector<std::string>& args, std::ostream& out, std::os
     return 2;
   }
   const std::string& name = args[0];
+  if (name == "--version") {
+    out << version_line("rentora");
+    return 0;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     if (args.size() > 1 && commands().count(args[1])) {
       out << commands().at(args[1]).help;
