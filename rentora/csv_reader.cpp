@@ -76,9 +76,10 @@ bool CsvReader::next(std::vector<std::string>& fields, long& line) {
       const long opened = line_;
       for (;;) {
         c = get();
-        if (c < 0) return fail("a field in quotes is not closed (it opens on line " +
-                                   std::to_string(opened) + ")",
-                               opened);
+        if (c < 0)
+          return fail(
+              "a field in quotes is not closed (it opens on line " + std::to_string(opened) + ")",
+              opened);
         if (c == 0) return fail(kNotText, line_);
         if (c == '"') {
           if (peek() != '"') break;

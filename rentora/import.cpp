@@ -198,7 +198,8 @@ class Import {
       }
       columns_.push_back(c);
     }
-    if (!named("property")) errors_.add(1, 0, "", "no property column: it says which property a row is");
+    if (!named("property"))
+      errors_.add(1, 0, "", "no property column: it says which property a row is");
     if (!q_.update && !named("tenant_name")) {
       errors_.add(1, 0, "", "no tenant_name column: a new property needs its tenant's name");
     }
@@ -268,7 +269,8 @@ class Import {
       case Target::Balance: {
         const auto amount = written.empty() ? std::optional<float>(0) : amount_value(written);
         if (!amount) {
-          error("\"" + written + "\" is not an amount (such as 650 or -85.50: no $, no thousands "
+          error("\"" + written +
+                "\" is not an amount (such as 650 or -85.50: no $, no thousands "
                 "commas, at most two decimals)");
           return;
         }
@@ -334,9 +336,10 @@ class Import {
                         !tenant::is_unused_name(t.view(tenant::TenantName));
     const std::string* name = text_of(v, "tenant_name");
     if (set_up && !q_.update) {
-      return error(0, "", "property " + std::to_string(v.property) + " is set up already (" +
-                              cp437::to_utf8(old_name) +
-                              "); --update replaces the fields of a set-up property");
+      return error(0, "",
+                   "property " + std::to_string(v.property) + " is set up already (" +
+                       cp437::to_utf8(old_name) +
+                       "); --update replaces the fields of a set-up property");
     }
     if (name && tenant::is_unused_name(*name)) {
       return error(v.name_column, "tenant_name",
@@ -377,14 +380,14 @@ class Import {
     const float last = t.number(tenant::LastLedgerRecord);
     // A new property's balance is its ledger's, stored as the ledger screen
     // stores it.
-    if (c.new_property) t.set_number(tenant::CurrentBalance, ledger_balance(files_, v.property, last));
+    if (c.new_property)
+      t.set_number(tenant::CurrentBalance, ledger_balance(files_, v.property, last));
     if (c.new_property && v.balance && cents(*v.balance) != 0) {
       if (empty_ledger(v.property, last)) {
         Record starting(ledger::kLength);
         set_starting_balance_line(starting, *v.balance, today_, v.property);
         c.starting_line = starting;
-        t.set_number(tenant::LastLedgerRecord,
-                     static_cast<float>(first_ledger_record(v.property)));
+        t.set_number(tenant::LastLedgerRecord, static_cast<float>(first_ledger_record(v.property)));
         t.set_number(tenant::CurrentBalance, *v.balance);
       } else {
         note = "; current_balance " + amount_text(*v.balance) +
@@ -414,9 +417,9 @@ class Import {
         changed += (changed.empty() ? "" : ", ") + std::string(col->name);
       }
       c.changed = !changed.empty();
-      c.told = p + shown + (changed.empty() ? " unchanged"
-                                            : (q_.dry_run ? " would be updated: " : " updated: ") +
-                                                  changed);
+      c.told = p + shown +
+               (changed.empty() ? " unchanged"
+                                : (q_.dry_run ? " would be updated: " : " updated: ") + changed);
     }
     c.told += note;
     return c;
@@ -447,7 +450,8 @@ std::unique_ptr<DataFile> open_csv(FileSystem& folder, const std::string& name,
                                    const std::string& path) {
   std::unique_ptr<DataFile> in;
   const int code = folder.open_existing(name, FileLock::None, in);
-  if (code == error::kPathFileAccess) throw ToolError(Kind::CannotRead, path + ": not a plain file");
+  if (code == error::kPathFileAccess)
+    throw ToolError(Kind::CannotRead, path + ": not a plain file");
   if (code != 0) throw ToolError::of_file(Kind::CannotRead, path, code);
   if (!in) throw ToolError(Kind::CannotRead, path + ": no such file");
   return in;

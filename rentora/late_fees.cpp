@@ -163,8 +163,8 @@ int run_late_fees(FileSystem& fs, const LateFeeRequest& q, int today_year, std::
     if (-cents(before) <= most_owed) continue;
     const auto over = grace_period_over(due_day, q.after_day, posting);
     if (!over) {
-      pass_over(r, name, "its rent due day \"" + text::trim_right(due_day) +
-                             "\" is no day of the month");
+      pass_over(r, name,
+                "its rent due day \"" + text::trim_right(due_day) + "\" is no day of the month");
       continue;
     }
     if (!*over) continue;
@@ -196,8 +196,8 @@ int run_late_fees(FileSystem& fs, const LateFeeRequest& q, int today_year, std::
   print_table(fees, fee, q.csv, out);
   err << "rentora late-fees: " << office.dir() << ": " << fees.size() << " late fee"
       << (fees.size() == 1 ? "" : "s") << " of " << amount_text(q.amount) << " "
-      << (q.dry_run ? "would be posted" : "posted") << " as " << utf8_name(description)
-      << " dated " << q.date;
+      << (q.dry_run ? "would be posted" : "posted") << " as " << utf8_name(description) << " dated "
+      << q.date;
   if (charged_before > 0) err << "; " << charged_before << " already charged in that month";
   err << (q.dry_run ? " (a dry run: nothing was written)\n" : "\n");
   return passed_over > 0 ? 1 : 0;

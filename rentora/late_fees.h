@@ -14,13 +14,13 @@
 namespace rentora::tool {
 
 struct LateFeeRequest {
-  float amount = 0;     // the fee as charged, above 0 (stored negated)
-  int code = 0;         // the ledger code, one of the expense codes 10-18
-  int after_day = 5;    // days of grace after the due day, 0-27
-  float min_due = 0;    // a fee only where more than this is owed
-  std::string date;     // the posting date "MM-DD-YY", a calendar date
+  float amount = 0;   // the fee as charged, above 0 (stored negated)
+  int code = 0;       // the ledger code, one of the expense codes 10-18
+  int after_day = 5;  // days of grace after the due day, 0-27
+  float min_due = 0;  // a fee only where more than this is owed
+  std::string date;   // the posting date "MM-DD-YY", a calendar date
   bool dry_run = false;
-  bool csv = false;     // the table as CSV
+  bool csv = false;  // the table as CSV
 };
 
 // The grace period rule for a due day as stored (`RentDueDay`) on the

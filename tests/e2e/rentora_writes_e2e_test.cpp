@@ -107,8 +107,8 @@ TEST(RentoraWrites, LateFeesAndAnImportOnAnOfficeOfTheRealProgram) {
   std::ofstream(data.file("new.csv"))
       << "property,tenant_name,tenant_address,rent_due_day,monthly_rent,current_balance\n"
          "2,ANNA BROWN,103 ELM STREET,1,525,-100.00\n";
-  const Shell imported = rentora_command(data, "import tenants " + data.file("new.csv") + " " +
-                                                   data.path());
+  const Shell imported =
+      rentora_command(data, "import tenants " + data.file("new.csv") + " " + data.path());
   ASSERT_EQ(imported.status, 0) << imported.err;
   const Shell check = rentora_command(data, "check " + data.path());
   EXPECT_EQ(check.status, 0) << check.out << check.err;
@@ -120,8 +120,7 @@ TEST(RentoraWrites, LateFeesAndAnImportOnAnOfficeOfTheRealProgram) {
   EXPECT_NE(fee.find("-$475.00"), std::string::npos) << p.screen();
   ASSERT_TRUE(p.answer({{"(A)dd,(B)ack,(C)orrect", "E"}, {"Tenant Ledger Search Menu", "4"}}));
   ASSERT_TRUE(open_ledger(p, "brown"));
-  EXPECT_NE(ledger_row(p, "STARTING BALANCE").find("-$100.00"), std::string::npos)
-      << p.screen();
+  EXPECT_NE(ledger_row(p, "STARTING BALANCE").find("-$100.00"), std::string::npos) << p.screen();
   ASSERT_TRUE(p.answer({{"(A)dd,(B)ack,(C)orrect", "E"},
                         {"Tenant Ledger Search Menu", "4"},
                         {"Rentora Main Menu", "8"}}));

@@ -33,11 +33,11 @@ void write(const std::string& path, const std::string& bytes) {
 
 // The fields the export carries, whose bytes come back from an import.
 constexpr Field kExportedFields[] = {
-    tenant::TenantName,      tenant::TenantAddress, tenant::TenantCityStZip, tenant::PropertyNumber,
-    tenant::HomePhone,       tenant::WorkPhone,     tenant::LeaseExpiration, tenant::CurrentBalance,
-    tenant::MonthlyRent,     tenant::RentDueDay,    tenant::Deposit,         tenant::OwnerName,
-    tenant::OwnerAddress,    tenant::OwnerCityStZip, tenant::MgmtFee,        tenant::RentComm,
-    tenant::OwnerPhone,      tenant::Comment};
+    tenant::TenantName,   tenant::TenantAddress,  tenant::TenantCityStZip, tenant::PropertyNumber,
+    tenant::HomePhone,    tenant::WorkPhone,      tenant::LeaseExpiration, tenant::CurrentBalance,
+    tenant::MonthlyRent,  tenant::RentDueDay,     tenant::Deposit,         tenant::OwnerName,
+    tenant::OwnerAddress, tenant::OwnerCityStZip, tenant::MgmtFee,         tenant::RentComm,
+    tenant::OwnerPhone,   tenant::Comment};
 
 class RoundTrip : public ::testing::TestWithParam<bool> {};
 
@@ -191,9 +191,8 @@ TEST(ImportTenants, ANewPropertyStartsAsTheSetupLeavesItWithItsBalanceAsLineOne)
                                        testing::stored_integer(1) + std::string(11, ' '));
   EXPECT_EQ(o.ledger_line(101).number(ledger::Amount), 35.0f);
   EXPECT_EQ(o.ledger_line(101).text(ledger::TransactionDate), "12-23-26");
-  for (const auto& [p, last, balance] :
-       {std::tuple{1, 1.0f, -80.25f}, std::tuple{2, 101.0f, 35.0f}, std::tuple{3, 202.0f, -5.0f},
-        std::tuple{5, 0.0f, 0.0f}}) {
+  for (const auto& [p, last, balance] : {std::tuple{1, 1.0f, -80.25f}, std::tuple{2, 101.0f, 35.0f},
+                                         std::tuple{3, 202.0f, -5.0f}, std::tuple{5, 0.0f, 0.0f}}) {
     const Record t = o.tenant(p);
     EXPECT_EQ(t.integer(tenant::PropertyNumber), p);
     EXPECT_EQ(t.number(tenant::LastLedgerRecord), last) << p;

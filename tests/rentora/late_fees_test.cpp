@@ -46,8 +46,7 @@ TenantFields due_on(const std::string& name, const std::string& due_day) {
 // posting date 12-10-26, with the 5 days of grace, the fee is due for the
 // rent of December 1st.
 void office_of_tenants(TestOffice& o) {
-  o.build.property(1, due_on("PAID UP", "01"),
-                   {charge(450, "12-01-26"), payment(450, "12-03-26")});
+  o.build.property(1, due_on("PAID UP", "01"), {charge(450, "12-01-26"), payment(450, "12-03-26")});
   o.build.property(2, due_on("A LITTLE SHORT", "01"),
                    {charge(450, "12-01-26"), payment(430, "12-03-26")});
   o.build.property(3, due_on("A MONTH BEHIND", "01"),
@@ -201,11 +200,11 @@ TEST(LateFees, TheThresholdAndTheGraceChooseWhoOwesAFee) {
     const char* date;
     std::vector<int> charged;
   };
-  for (const Case& c : {Case{0, 5, "12-06-26", {}}, Case{0, 5, "12-07-26", {2, 3}},
-                        Case{20, 5, "12-10-26", {3}}, Case{19.99f, 5, "12-10-26", {2, 3}},
-                        Case{0, 0, "12-02-26", {2, 3}},
-                        // November's grace of the 15th ends on December 13th.
-                        Case{0, 27, "12-28-26", {10}}}) {
+  for (const Case& c :
+       {Case{0, 5, "12-06-26", {}}, Case{0, 5, "12-07-26", {2, 3}}, Case{20, 5, "12-10-26", {3}},
+        Case{19.99f, 5, "12-10-26", {2, 3}}, Case{0, 0, "12-02-26", {2, 3}},
+        // November's grace of the 15th ends on December 13th.
+        Case{0, 27, "12-28-26", {10}}}) {
     TestOffice o(10);
     office_of_tenants(o);
     tool::LateFeeRequest q = fee_of_25();

@@ -12,6 +12,8 @@
 
 #include "common/journal.h"
 #include "common/layouts.h"
+#include "rentora/import.h"
+#include "rentora/late_fees.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_messages.h"
@@ -19,8 +21,6 @@
 #include "rentormn/ledger/transactions.h"
 #include "rentormn/reports/year_end_closing.h"
 #include "rentormn/setup/quick_posting.h"
-#include "rentora/import.h"
-#include "rentora/late_fees.h"
 #include "support/crash_watch.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
@@ -75,9 +75,9 @@ void rentora_import(TestOffice& o) {
   tool::ImportRequest q;
   q.update = true;
   std::ostringstream out, err;
-  EXPECT_EQ(tool::run_import(o.fs, folder, "tenants.csv", "tenants.csv", q, Date{2026, 12, 23},
-                             out, err),
-            0)
+  EXPECT_EQ(
+      tool::run_import(o.fs, folder, "tenants.csv", "tenants.csv", q, Date{2026, 12, 23}, out, err),
+      0)
       << err.str();
 }
 
