@@ -9,12 +9,13 @@ CMAKE_FLAGS ?=
 # The Debian packages of the set-up, one a line: the package, then after "/"
 # what needs it (build: the programs and `make run`; test: `make test`;
 # bench: `make bench`), then why. The programs build with a compiler, CMake,
-# make, libarchive and cairo.
+# make, libarchive, zlib and cairo.
 DEB_PACKAGES += cmake/build            # configures the build
 DEB_PACKAGES += g++/build              # the C++20 compiler, with the sanitizer libraries
 DEB_PACKAGES += make/build             # runs this file
 DEB_PACKAGES += pkg-config/build       # finds libarchive and cairo
 DEB_PACKAGES += libarchive-dev/build   # the backup archives of the rentora command and the closing
+DEB_PACKAGES += zlib1g-dev/build       # zlib's crc32(): the checks of the journal RENTORA.JNL
 DEB_PACKAGES += libcairo2-dev/build    # cairo: the pages of the PDF printer destination
 DEB_PACKAGES += fonts-dejavu-core/build # DejaVu Sans Mono, the font embedded in those pages
 DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests

@@ -49,14 +49,16 @@ struct JournalFile {
   bool operator==(const JournalFile&) const = default;
 };
 
+// The CRC-32 of zlib and of the checker (polynomial 0xEDB88320, reflected).
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 // The same check taken piece by piece: begin, a step for each piece, end.
+// The state between the steps is the check of the bytes so far.
 inline std::uint32_t crc32_begin() {
-  return 0xFFFFFFFFu;
+  return 0;
 }
 std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes);
 inline std::uint32_t crc32_end(std::uint32_t state) {
-  return state ^ 0xFFFFFFFFu;
+  return state;
 }
 
 // The journal's bytes.
