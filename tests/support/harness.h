@@ -12,6 +12,7 @@
 #include "common/keyboard.h"
 #include "common/printer.h"
 #include "common/record.h"
+#include "support/fixed_clock.h"
 #include "rentormn/state/session.h"
 #include "tools/office_builder.h"
 
