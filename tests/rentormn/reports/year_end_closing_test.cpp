@@ -14,7 +14,7 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentora/backup.h"
+#include "domain/backup.h"
 #include "rentormn/state/error_trap.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
