@@ -26,6 +26,17 @@ class DataFile {
   virtual int truncate(std::uint64_t bytes) = 0;
 };
 
+// What the system tells of a file of the directory (or, named ".", of the
+// directory itself); a link is told of as a link, not followed.
+struct FileFacts {
+  bool found = false;
+  bool regular = false;           // a plain file: no link, directory, device or FIFO
+  unsigned long owner = 0;        // the owning user's number
+  bool mine = false;              // owned by the user the program runs as
+  bool others_may_write = false;  // writable by users outside its owner and group (never a link)
+  std::uint64_t size = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -39,6 +50,8 @@ class FileSystem {
   virtual int sync_directory() = 0;
   // The directory holding the files ("." for the current one).
   virtual std::string directory() const = 0;
+  // What the system tells of `name`; a missing file is no error (found false).
+  virtual int facts(const std::string& name, FileFacts& out) = 0;
 };
 
 // The production form: POSIX files in a directory ("." by default), each held
@@ -51,6 +64,7 @@ class PosixFileSystem : public FileSystem {
   int remove(const std::string& name) override;
   int sync_directory() override;
   std::string directory() const override { return dir_.empty() ? "." : dir_; }
+  int facts(const std::string& name, FileFacts& out) override;
 
  private:
   std::string path_of(const std::string& name) const;
@@ -81,6 +95,7 @@ class FaultyFileSystem : public FileSystem {
   int remove(const std::string& name) override;
   int sync_directory() override;
   std::string directory() const override { return real_.directory(); }
+  int facts(const std::string& name, FileFacts& out) override { return real_.facts(name, out); }
 
   // Every later write, sync and truncation is shown to `watch` first (none
   // with nullptr).

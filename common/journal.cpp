@@ -185,6 +185,51 @@ std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint
   return files;
 }
 
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+  JournalJudgement j;
+  FileFacts journal;
+  if ((j.code = fs.facts(kJournalName, journal)) != 0) return j;
+  if (!journal.found || !journal.regular) {
+    j.doubt = JournalDoubt::NotRegular;
+    return j;
+  }
+  if (journal.others_may_write) {
+    j.doubt = JournalDoubt::OthersMayWrite;
+    return j;
+  }
+  for (const JournalFile& f : files) {
+    FileFacts data;
+    if ((j.code = fs.facts(f.name, data)) != 0) return j;
+    j.file = f.name;
+    if (data.found && data.owner != journal.owner && !journal.mine) {
+      j.doubt = JournalDoubt::OtherOwner;
+      return j;
+    }
+    if (f.old_size > (data.found ? data.size : 0)) {
+      j.doubt = JournalDoubt::FileShorter;
+      return j;
+    }
+  }
+  j.file.clear();
+  return j;
+}
+
+std::string doubt_text(const JournalJudgement& j) {
+  switch (j.doubt) {
+    case JournalDoubt::None:
+      break;
+    case JournalDoubt::NotRegular:
+      return "it is not a regular file";
+    case JournalDoubt::OthersMayWrite:
+      return "other users may write it";
+    case JournalDoubt::OtherOwner:
+      return "it is not owned by the owner of " + j.file;
+    case JournalDoubt::FileShorter:
+      return j.file + " is shorter than the journal says it was";
+  }
+  return {};
+}
+
 int restore_file(DataFile& file, const JournalFile& journal) {
   for (const JournalRecord& r : journal.records) {
     if (const int code = file.write_at(r.offset, r.original)) return code;

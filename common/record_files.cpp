@@ -33,6 +33,17 @@ const FileSpec& file_spec(Channel c) {
   return kFiles[static_cast<std::size_t>(c) - 1];
 }
 
+std::vector<std::string> open_to_others(FileSystem& fs) {
+  std::vector<std::string> open;
+  FileFacts f;
+  if (fs.facts(".", f) == 0 && f.others_may_write) open.push_back(".");
+  for (int c = 1; c <= 8; ++c) {
+    const char* name = file_spec(static_cast<Channel>(c)).name;
+    if (fs.facts(name, f) == 0 && f.others_may_write) open.push_back(name);
+  }
+  return open;
+}
+
 RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors_(errors) {
   for (int c = 1; c <= 8; ++c) {
     slots_[static_cast<std::size_t>(c - 1)] =
@@ -372,10 +383,18 @@ void RecordFiles::attempt(bool may_raise, const Where& where, Step&& step) {
   }
 }
 
+void RecordFiles::refuse_journal_not_regular(bool may_raise, const Where& where) {
+  FileFacts facts;
+  attempt(may_raise, where, [&] { return fs_.facts(kJournalName, facts); });
+  // A link, a directory or a device in the journal's place is never opened.
+  if (facts.found && !facts.regular) throw UntrustedJournal{{JournalDoubt::NotRegular, {}, 0}};
+}
+
 void RecordFiles::open_journal(bool may_raise, const Where& where) {
   if (journal_) return;
   bool existed = false;
   attempt(may_raise, where, [&] { return fs_.exists(kJournalName, existed); });
+  if (existed) refuse_journal_not_regular(may_raise, where);
   attempt(may_raise, where, [&] { return fs_.open(kJournalName, journal_); });
   // A new journal's name is made durable with the directory, so that a
   // crash cannot lose the journal of writes that reached the disk.
@@ -395,6 +414,9 @@ int RecordFiles::roll_back_journal(bool& undone) {
     if (const int code = journal_->read_at(0, bytes)) return code;
   }
   if (const auto files = too_large ? std::nullopt : decode_journal(bytes)) {
+    const JournalJudgement judgement = judge_journal(fs_, *files);
+    if (judgement.code != 0) return judgement.code;
+    if (judgement.doubt != JournalDoubt::None) throw UntrustedJournal{judgement};
     for (const JournalFile& f : *files) {
       DataFile* d = handle_by_name(f.name);
       std::unique_ptr<DataFile> own;
@@ -416,6 +438,7 @@ bool RecordFiles::recover(const Where& where) {
   attempt(true, where, [&] { return fs_.exists(kJournalName, found); });
   if (!found) return false;
   if (!journal_) {
+    refuse_journal_not_regular(true, where);
     const int code = fs_.open(kJournalName, journal_);
     // Held by another copy of the program, in the middle of its own operation.
     if (code == error::kPermissionDenied) return false;
@@ -425,7 +448,12 @@ bool RecordFiles::recover(const Where& where) {
     }
   }
   bool undone = false;
-  attempt(true, where, [&] { return roll_back_journal(undone); });
+  try {
+    attempt(true, where, [&] { return roll_back_journal(undone); });
+  } catch (const UntrustedJournal&) {
+    release();
+    throw;
+  }
   release();
   return undone;
 }

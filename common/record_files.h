@@ -40,6 +40,18 @@ struct FileSpec {
 // The file and record length of a channel.
 const FileSpec& file_spec(Channel c);
 
+// The data folder (named ".") and the data files that users outside their
+// owner and group may write, in channel order: anyone could then change
+// the office's records, or leave a journal for the programs to undo.
+std::vector<std::string> open_to_others(FileSystem& fs);
+
+// A complete journal found beside the data files that is not to be undone
+// (see judge_journal): the store undoes nothing, writes no operation while
+// it is there, and leaves the journal as it is.
+struct UntrustedJournal {
+  JournalJudgement judgement;
+};
+
 class RecordFiles {
  public:
   RecordFiles(FileSystem& fs, ErrorHandler& errors);
@@ -106,7 +118,9 @@ class RecordFiles {
   // Rolls back a journal that an operation left behind when it was cut off,
   // before any file is opened. True when an operation was undone; a journal
   // that was never complete is removed without a word. A journal held by
-  // another copy of the program is that copy's own and is left alone.
+  // another copy of the program is that copy's own and is left alone. A
+  // complete journal that is not to be undone throws UntrustedJournal (so
+  // does an operation's commit that finds one).
   bool recover(const Where& where = Where::current());
 
   // Opens the channel's file, creating it when missing. An open channel
@@ -239,6 +253,8 @@ class RecordFiles {
   // closes and removes the emptied journal.
   void release() noexcept;
   void open_journal(bool may_raise, const Where& where);
+  // Throws UntrustedJournal when something other than a plain file has the journal's name.
+  void refuse_journal_not_regular(bool may_raise, const Where& where);
   // Rolls back what the open journal holds, with the files this store holds.
   int roll_back_journal(bool& undone);
   template <class Step>

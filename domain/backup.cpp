@@ -16,6 +16,7 @@
 #include "common/errors.h"
 #include "common/file_system.h"
 #include "common/record_files.h"
+#include "domain/office_files.h"
 #include "domain/tool_error.h"
 
 namespace rentora::tool {
@@ -224,7 +225,11 @@ bool undo_interrupted_operation(const std::string& dir) {
   PosixFileSystem files(folder);
   UndoRefusals refusals(folder);
   RecordFiles store(files, refusals);
-  return store.recover();
+  try {
+    return store.recover();
+  } catch (const UntrustedJournal& refusal) {
+    throw untrusted_journal(folder, refusal.judgement);
+  }
 }
 
 std::string default_backup_folder(const std::string& dir) {

@@ -170,7 +170,16 @@ void OfficeLocks::judge_journal(LockMode mode) {
       done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    waiting = decode_journal(bytes).has_value();
+    const auto files = decode_journal(bytes);
+    waiting = files.has_value();
+    if (files) {
+      PosixFileSystem fs(dir_.empty() ? std::string(".") : dir_);
+      const JournalJudgement judgement = rentora::judge_journal(fs, *files);
+      if (judgement.doubt != JournalDoubt::None) {
+        release();
+        throw untrusted_journal(dir_, judgement);
+      }
+    }
   }
   if (waiting) {
     release();
@@ -244,6 +253,14 @@ OfficeFiles OfficeLocks::read() const {
 OfficeFiles read_office(const std::string& dir) {
   const OfficeLocks locks(dir, LockMode::Shared);
   return locks.read();
+}
+
+ToolError untrusted_journal(const std::string& dir, const JournalJudgement& judgement) {
+  return ToolError(ToolError::Kind::Interrupted,
+                   (dir.empty() ? std::string(".") : dir) + ": " + kJournalName +
+                       " holds an operation that is not undone: " + doubt_text(judgement) +
+                       ". Nothing was changed; have " + kJournalName +
+                       " checked and moved out of the folder, then try again");
 }
 
 }  // namespace rentora::tool

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/record_files.h"
 #include "common/text.h"
+#include "rentormn/inactive/inactive_files.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_search.h"
-#include "rentormn/inactive/inactive_files.h"
-#include "rentormn/reports/report_menu.h"
 #include "rentormn/miscellaneous/miscellaneous_menu.h"
+#include "rentormn/reports/report_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
 #include "rentormn/state/session.h"
@@ -28,6 +30,55 @@ void undo_interrupted_operation(Session& s) {
   con.locate(12, 23);
   con.print("AN INTERRUPTED OPERATION WAS UNDONE");
   con.pause(2000);
+  con.clear();
+}
+
+void warn_of_open_files(Session& s) {
+  const std::vector<std::string> open = open_to_others(s.platform.files);
+  if (open.empty()) return;
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.locate(6, 7);
+  con.bar();
+  con.print(" WARNING: OTHER USERS MAY CHANGE THE OFFICE'S RECORDS ");
+  con.normal();
+  con.locate(8, 7);
+  con.print("EVERY USER OF THIS COMPUTER MAY WRITE:");
+  int row = 10;
+  for (const std::string& name : open) {
+    con.locate(row++, 10);
+    con.print(name == "." ? "THE DATA FOLDER" : name);
+  }
+  con.locate(row + 1, 7);
+  con.print("TAKE THEIR WRITE PERMISSION FOR OTHERS AWAY (chmod o-w) TO KEEP THE");
+  con.locate(row + 2, 7);
+  con.print("RECORDS SAFE.");
+  con.locate(row + 4, 7);
+  con.print("PRESS ANY KEY TO GO ON");
+  con.key();
+  con.clear();
+}
+
+void refuse_journal(Session& s, const UntrustedJournal& refusal) {
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.locate(8, 7);
+  con.bar();
+  con.print(" THE INTERRUPTED OPERATION IN RENTORA.JNL WAS NOT UNDONE ");
+  con.normal();
+  con.locate(10, 7);
+  con.print(text::upper(doubt_text(refusal.judgement)) + ".");
+  con.locate(12, 7);
+  con.print("NO DATA FILE WAS CHANGED. HAVE RENTORA.JNL CHECKED AND MOVED OUT OF THE");
+  con.locate(13, 7);
+  con.print("DATA FOLDER, THEN START THE PROGRAM AGAIN.");
+  con.locate(16, 7);
+  con.print("PRESS ANY KEY TO END THE PROGRAM");
+  con.key();
   con.clear();
 }
 
@@ -195,10 +246,13 @@ void main_menu(Session& s) {
 }
 
 void run_rentormn(Session& s) {
+  bool warned = false;
   for (;;) {
     try {
       bool loaded = false;
       try {
+        if (!warned) warn_of_open_files(s);
+        warned = true;
         undo_interrupted_operation(s);
         load_company_file(s);
         loaded = true;
@@ -211,6 +265,13 @@ void run_rentormn(Session& s) {
     } catch (const RestartProgram&) {
       end_print_job(s);
       s.reset();
+    } catch (const UntrustedJournal& refusal) {
+      // Found at the start or by an operation about to be written: nothing
+      // is written over it.
+      end_print_job(s);
+      s.files.close_all();
+      refuse_journal(s, refusal);
+      return;
     }
   }
 }
