@@ -96,51 +96,61 @@ UsingForm parse_form(std::string_view f) {
   return form;
 }
 
-// The decimal digits of a whole number of units, written to end at `end`;
-// where they begin.
-char* whole_digits(double units, char* end) {
-  char* p = end;
-  if (units < 18446744073709551616.0) {  // 2^64: every whole double below it converts exactly
-    auto n = static_cast<std::uint64_t>(units);
-    do {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n > 0);
-    return p;
+// The digits of `n` units written to end at `p`, with the point before the
+// last `decimals` of them and a "0" before a point that would lead; where
+// they begin.
+template <typename Whole>
+char* whole_digits(Whole n, std::size_t decimals, char* p) {
+  std::size_t written = 0;
+  do {
+    if (decimals > 0 && written == decimals) *--p = '.';
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+    ++written;
+  } while (n > 0 || written <= decimals);
+  return p;
+}
+
+// The same for units held in a double (a whole number).
+char* digits_of(double units, std::size_t decimals, char* end) {
+  // Every whole double below 2^64 converts exactly; the amounts of an office
+  // (in cents) are below 2^32.
+  if (units < 4294967296.0) return whole_digits(static_cast<std::uint32_t>(units), decimals, end);
+  if (units < 18446744073709551616.0) {
+    return whole_digits(static_cast<std::uint64_t>(units), decimals, end);
   }
-  // A whole double is printed exactly.
+  char* p = end;
+  // A whole double is printed exactly; there are digits enough for the point.
   char text[360];
   const int n = std::snprintf(text, sizeof text, "%.0f", units);
   const auto length = static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
-  p -= length;
-  std::memcpy(p, text, length);
+  p -= length + (decimals > 0 ? 1 : 0);
+  std::memcpy(p, text, length - decimals);
+  if (decimals > 0) {
+    p[length - decimals] = '.';
+    std::memcpy(p + length - decimals + 1, text + length - decimals, decimals);
+  }
   return p;
 }
 
 }  // namespace
 
 FormattedNumber::FormattedNumber(std::string_view format, float value) {
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
   const UsingForm form = parse_form(format);
-  const double scaled =
-      std::fabs(static_cast<double>(value)) * std::pow(10.0, static_cast<double>(form.decimals));
+  const auto decimals = static_cast<std::size_t>(form.decimals);
+  const double scale = decimals < 10 ? kScale[decimals] : std::pow(10.0, form.decimals);
+  const double scaled = std::fabs(static_cast<double>(value)) * scale;
   // Rounded half away from zero. A single times 100 or less is exact in a
   // double, and so is half a unit added to it.
   const double units =
-      form.decimals <= 2 && scaled < 1e15 ? std::trunc(scaled + 0.5) : std::round(scaled);
+      decimals <= 2 && scaled < 1e15 ? std::trunc(scaled + 0.5) : std::round(scaled);
   const bool negative = value < 0 && units != 0.0;
 
-  // The text is built from its end: the digits with the point before the
-  // last `decimals` of them (and a "0" before a point that would lead),
-  // then the dollar sign and the sign, then the padding or the overflow mark.
+  // The text is built from its end: the digits, then the dollar sign and
+  // the sign, then the padding or the overflow mark.
   char* const end = text_ + kRoom;
-  char* begin = whole_digits(units, end);
-  const auto decimals = static_cast<std::size_t>(form.decimals);
-  if (decimals > 0) {
-    while (static_cast<std::size_t>(end - begin) <= decimals) *--begin = '0';
-    std::memmove(begin - 1, begin, static_cast<std::size_t>(end - begin) - decimals);
-    --begin;
-    end[-1 - static_cast<std::ptrdiff_t>(decimals)] = '.';
-  }
+  char* begin = digits_of(units, decimals, end);
   const std::size_t integer_digits =
       static_cast<std::size_t>(end - begin) - (decimals > 0 ? decimals + 1 : 0);
   const std::size_t used = integer_digits + (negative ? 1 : 0);

@@ -65,7 +65,8 @@ class RecordFiles {
   // across a crash of the program or the machine.
   //
   // Inside an operation a write only takes the record; reads and counts see
-  // it at once. When the outermost operation's block ends, the original
+  // it at once. When the outermost operation's block ends, what is to be
+  // done before writing (see before_write) is done, the original
   // bytes of the records about to change are written to the journal
   // (RENTORA.JNL) and made durable, the records are written file by file
   // (in the order of each file's first write), each file's in file order
