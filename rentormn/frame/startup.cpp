@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/cp437.h"
@@ -33,53 +34,50 @@ void undo_interrupted_operation(Session& s) {
   con.clear();
 }
 
-void warn_of_open_files(Session& s) {
-  const std::vector<std::string> open = open_to_others(s.platform.files);
-  if (open.empty()) return;
+namespace {
+
+// A notice held until a key is pressed: its heading in the bar colours on
+// row `row`, then its lines (each from column 7) on the rows below.
+void notice_until_key(Session& s, int row, std::string_view heading,
+                      const std::vector<std::string>& lines) {
   Console& con = s.con;
   con.normal();
   con.whole_window();
   con.clear();
-  con.locate(6, 7);
+  con.locate(row, 7);
   con.bar();
-  con.print(" WARNING: OTHER USERS MAY CHANGE THE OFFICE'S RECORDS ");
+  con.print(heading);
   con.normal();
-  con.locate(8, 7);
-  con.print("EVERY USER OF THIS COMPUTER MAY WRITE:");
-  int row = 10;
-  for (const std::string& name : open) {
-    con.locate(row++, 10);
-    con.print(name == "." ? "THE DATA FOLDER" : name);
+  for (const std::string& line : lines) {
+    ++row;
+    if (line.empty()) continue;
+    con.locate(row, 7);
+    con.print(line);
   }
-  con.locate(row + 1, 7);
-  con.print("TAKE THEIR WRITE PERMISSION FOR OTHERS AWAY (chmod o-w) TO KEEP THE");
-  con.locate(row + 2, 7);
-  con.print("RECORDS SAFE.");
-  con.locate(row + 4, 7);
-  con.print("PRESS ANY KEY TO GO ON");
   con.key();
   con.clear();
 }
 
+}  // namespace
+
+void warn_of_open_files(Session& s) {
+  const std::vector<std::string> open = open_to_others(s.platform.files);
+  if (open.empty()) return;
+  std::vector<std::string> lines{"", "EVERY USER OF THIS COMPUTER MAY WRITE:", ""};
+  for (const std::string& name : open)
+    lines.push_back("   " + (name == "." ? "THE DATA FOLDER" : name));
+  lines.insert(lines.end(),
+               {"", "TAKE THEIR WRITE PERMISSION FOR OTHERS AWAY (chmod o-w) TO KEEP THE",
+                "RECORDS SAFE.", "", "PRESS ANY KEY TO GO ON"});
+  notice_until_key(s, 6, " WARNING: OTHER USERS MAY CHANGE THE OFFICE'S RECORDS ", lines);
+}
+
 void refuse_journal(Session& s, const UntrustedJournal& refusal) {
-  Console& con = s.con;
-  con.normal();
-  con.whole_window();
-  con.clear();
-  con.locate(8, 7);
-  con.bar();
-  con.print(" THE INTERRUPTED OPERATION IN RENTORA.JNL WAS NOT UNDONE ");
-  con.normal();
-  con.locate(10, 7);
-  con.print(text::upper(doubt_text(refusal.judgement)) + ".");
-  con.locate(12, 7);
-  con.print("NO DATA FILE WAS CHANGED. HAVE RENTORA.JNL CHECKED AND MOVED OUT OF THE");
-  con.locate(13, 7);
-  con.print("DATA FOLDER, THEN START THE PROGRAM AGAIN.");
-  con.locate(16, 7);
-  con.print("PRESS ANY KEY TO END THE PROGRAM");
-  con.key();
-  con.clear();
+  notice_until_key(
+      s, 8, " THE INTERRUPTED OPERATION IN RENTORA.JNL WAS NOT UNDONE ",
+      {"", text::upper(doubt_text(refusal.judgement)) + ".", "",
+       "NO DATA FILE WAS CHANGED. HAVE RENTORA.JNL CHECKED AND MOVED OUT OF THE",
+       "DATA FOLDER, THEN START THE PROGRAM AGAIN.", "", "", "PRESS ANY KEY TO END THE PROGRAM"});
 }
 
 void load_company_file(Session& s) {

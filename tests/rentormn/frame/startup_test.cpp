@@ -109,18 +109,25 @@ TEST(ProgramRun, StartsWithTheTitleAndEndsAtExitWithAllFilesClosed) {
   for (int c = 1; c <= 8; ++c) EXPECT_FALSE(o.s.files.is_open(static_cast<Channel>(c)));
 }
 
-TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) {
-  TestOffice o;
+void one_tenant(TestOffice& o) {
   TenantFields mary;
   mary.TenantName = "MARY SMITH";
   o.build.property(1, mary, {});
+}
+
+void put_journal(const TestOffice& o, const std::vector<std::uint8_t>& journal) {
+  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
+      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+}
+
+TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) {
+  TestOffice o;
+  one_tenant(o);
   const auto names = o.bytes("RNNAMEFL.DAT");
   // The crash came after the name file had grown by a record.
   std::ofstream(o.dir.file("RNNAMEFL.DAT"), std::ios::binary | std::ios::app)
       << std::string(tenant::kLength, 'X');
-  const auto journal = encode_journal({{"RNNAMEFL.DAT", names.size(), {}}});
-  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
-      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+  put_journal(o, encode_journal({{"RNNAMEFL.DAT", names.size(), {}}}));
   o.keys.type("8");
   EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
   const auto notice =
@@ -136,14 +143,11 @@ TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) 
 // ends the program at a key, and leaves the files and the journal alone.
 TEST(ProgramRun, AJournalOthersMayWriteIsNotUndoneAndTheProgramEnds) {
   TestOffice o;
-  TenantFields mary;
-  mary.TenantName = "MARY SMITH";
-  o.build.property(1, mary, {});
+  one_tenant(o);
   const auto names = o.bytes("RNNAMEFL.DAT");
   // It would empty the name file.
   const auto journal = encode_journal({{"RNNAMEFL.DAT", 0, {}}});
-  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
-      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+  put_journal(o, journal);
   std::filesystem::permissions(o.dir.file(kJournalName), std::filesystem::perms::others_write,
                                std::filesystem::perm_options::add);
   o.keys.type("x");
