@@ -185,35 +185,6 @@ std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint
   return files;
 }
 
-JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
-  JournalJudgement j;
-  FileFacts journal;
-  if ((j.code = fs.facts(kJournalName, journal)) != 0) return j;
-  if (!journal.found || !journal.regular) {
-    j.doubt = JournalDoubt::NotRegular;
-    return j;
-  }
-  if (journal.others_may_write) {
-    j.doubt = JournalDoubt::OthersMayWrite;
-    return j;
-  }
-  for (const JournalFile& f : files) {
-    FileFacts data;
-    if ((j.code = fs.facts(f.name, data)) != 0) return j;
-    j.file = f.name;
-    if (data.found && data.owner != journal.owner && !journal.mine) {
-      j.doubt = JournalDoubt::OtherOwner;
-      return j;
-    }
-    if (f.old_size > (data.found ? data.size : 0)) {
-      j.doubt = JournalDoubt::FileShorter;
-      return j;
-    }
-  }
-  j.file.clear();
-  return j;
-}
-
 std::string doubt_text(const JournalJudgement& j) {
   switch (j.doubt) {
     case JournalDoubt::None:

@@ -105,22 +105,21 @@ class JournalWriter {
 // record must lie within its file's old size.
 std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint8_t> bytes);
 
-// Why a complete journal found beside the data files is not to be undone.
-// Anyone who may write in the data folder can leave a journal there, so
-// before anything is undone the journal must be a regular file that others
-// may not write, owned by the owner of each data file it names (or by the
-// user the program runs as, who may write those files anyway), and no file
-// it names may be shorter now than its old size (an operation only ever
-// grows a file, so its journal never gives a larger old size).
+// Why a journal found beside the data files is not to be read, undone or
+// emptied. Anyone who may write in the data folder can leave a file there,
+// so before the programs touch it the journal must be a regular file that
+// others may not write, owned by the owner of the data files (or by the
+// user the program runs as, who may write them anyway), and no file it
+// names may be shorter now than its old size (an operation only ever grows
+// a file, so its journal never gives a larger old size).
 enum class JournalDoubt { None, NotRegular, OthersMayWrite, OtherOwner, FileShorter };
 struct JournalJudgement {
   JournalDoubt doubt = JournalDoubt::None;
   std::string file;  // the data file the doubt is about, if any
   int code = 0;      // an error code when the files could not be looked at
 };
-JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files);
 // The doubt in words: "it is not a regular file", "RNLDGRFL.DAT is shorter
-// than the size the journal gives as its old one", ...
+// than the journal says it was", ...
 std::string doubt_text(const JournalJudgement& j);
 
 // Writes the original bytes back into `file` and cuts it to its old size.

@@ -33,6 +33,39 @@ const FileSpec& file_spec(Channel c) {
   return kFiles[static_cast<std::size_t>(c) - 1];
 }
 
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+  JournalJudgement j;
+  FileFacts journal;
+  if ((j.code = fs.facts(kJournalName, journal)) != 0) return j;
+  if (!journal.found || !journal.regular) {
+    j.doubt = JournalDoubt::NotRegular;
+    return j;
+  }
+  if (journal.others_may_write) {
+    j.doubt = JournalDoubt::OthersMayWrite;
+    return j;
+  }
+  FileFacts data;
+  for (int c = 1; c <= 8 && !journal.mine; ++c) {
+    j.file = file_spec(static_cast<Channel>(c)).name;
+    if ((j.code = fs.facts(j.file, data)) != 0) return j;
+    if (data.found && data.owner != journal.owner) {
+      j.doubt = JournalDoubt::OtherOwner;
+      return j;
+    }
+  }
+  for (const JournalFile& f : files) {
+    j.file = f.name;
+    if ((j.code = fs.facts(f.name, data)) != 0) return j;
+    if (f.old_size > (data.found ? data.size : 0)) {
+      j.doubt = JournalDoubt::FileShorter;
+      return j;
+    }
+  }
+  j.file.clear();
+  return j;
+}
+
 std::vector<std::string> open_to_others(FileSystem& fs) {
   std::vector<std::string> open;
   FileFacts f;
@@ -413,10 +446,13 @@ int RecordFiles::roll_back_journal(bool& undone) {
   if (!too_large) {
     if (const int code = journal_->read_at(0, bytes)) return code;
   }
-  if (const auto files = too_large ? std::nullopt : decode_journal(bytes)) {
-    const JournalJudgement judgement = judge_journal(fs_, *files);
-    if (judgement.code != 0) return judgement.code;
-    if (judgement.doubt != JournalDoubt::None) throw UntrustedJournal{judgement};
+  const auto files = too_large ? std::nullopt : decode_journal(bytes);
+  // Nothing is undone or emptied before the journal is judged.
+  const JournalJudgement judgement =
+      judge_journal(fs_, files ? *files : std::vector<JournalFile>{});
+  if (judgement.code != 0) return judgement.code;
+  if (judgement.doubt != JournalDoubt::None) throw UntrustedJournal{judgement};
+  if (files) {
     for (const JournalFile& f : *files) {
       DataFile* d = handle_by_name(f.name);
       std::unique_ptr<DataFile> own;

@@ -40,14 +40,18 @@ struct FileSpec {
 // The file and record length of a channel.
 const FileSpec& file_spec(Channel c);
 
+// The judgement of the journal beside the data files (see JournalDoubt),
+// with the files it names when it could be read as one.
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files = {});
+
 // The data folder (named ".") and the data files that users outside their
 // owner and group may write, in channel order: anyone could then change
 // the office's records, or leave a journal for the programs to undo.
 std::vector<std::string> open_to_others(FileSystem& fs);
 
-// A complete journal found beside the data files that is not to be undone
-// (see judge_journal): the store undoes nothing, writes no operation while
-// it is there, and leaves the journal as it is.
+// A journal found beside the data files that is not to be touched (see
+// judge_journal): the store undoes nothing, writes no operation while it
+// is there, and leaves the journal as it is.
 struct UntrustedJournal {
   JournalJudgement judgement;
 };

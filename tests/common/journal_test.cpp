@@ -400,6 +400,12 @@ const PlantedJournal kPlanted[] = {
        fs.owners[kJournalName] = {4242, false};
      },
      JournalDoubt::OtherOwner},
+    {"ATornOneOfAnotherUser",  // not even emptied
+     [](const TempDir& dir, FilesWithOwners& fs) {
+       put_file(dir, kJournalName, "NOT A JOURNAL AT ALL");
+       fs.owners[kJournalName] = {4242, false};
+     },
+     JournalDoubt::OtherOwner},
     {"AnOldSizeLargerThanTheFile",  // it would grow the file to 1 GiB
      [](const TempDir& dir, FilesWithOwners&) {
        put_journal(dir, encode_journal({{"RNLDGRFL.DAT", std::uint64_t{1} << 30, {}}}));
