@@ -2,12 +2,16 @@
 // of the data files in the current directory.
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "common/clock.h"
 #include "common/display.h"
 #include "common/file_system.h"
+#include "common/monotonic_clock.h"
+#include "common/paced_display.h"
 #include "common/printer.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 
@@ -20,14 +24,23 @@ int main() {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
   }
+  PosixFileSystem files(".");
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  if (!tool::finish_cut_off_restore_at_start(files, "RENTORMN", std::cerr)) return 2;
   Terminal terminal;
+  SteadyClock steady;
+  PacedDisplay display(terminal, steady);
   SystemClock clock;
   SleepPauses pauses;
-  PosixFileSystem files(".");
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
-  Platform platform{terminal, terminal, pauses, clock, files, printer};
+  Platform platform{display, terminal, pauses, clock, files, printer};
   Session session(platform);
-  run_rentormn(session);
+  try {
+    run_rentormn(session);
+    session.con.show();  // the last screen, whole, as the program ends
+  } catch (const EndedAtTerminal&) {
+  }
   return 0;
 }
