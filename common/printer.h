@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -310,6 +311,9 @@ class Printer {
   // Sends what is left of the line and ends the print job; a job that ends
   // part-way down a form ejects it, so that the next job starts at the top.
   void end_job(const Where& where = Where::current());
+  // Told after each send: true when the port took every line finished so
+  // far, false when the lines of a failed send were given up.
+  void on_sent(std::function<void(bool taken)> f) { on_sent_ = std::move(f); }
 
  private:
   // Lays the line out, or prints its pieces one by one where one of them
@@ -435,6 +439,7 @@ class Printer {
   // the held lines are as it keeps them.
   bool text_lines_ = false;
   ByteBuffer converted_;  // a line converted for such a destination
+  std::function<void(bool taken)> on_sent_;
 };
 
 }  // namespace rentora

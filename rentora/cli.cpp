@@ -8,8 +8,10 @@
 #include <ostream>
 #include <set>
 
+#include "common/file_system.h"
 #include "common/journal.h"
 #include "common/output_file.h"
+#include "common/record_files.h"
 #include "common/text.h"
 #include "common/version.h"
 #include "domain/backup.h"
@@ -213,9 +215,22 @@ std::optional<int> whole_number(const std::string& n, int lowest, int highest) {
   return number;
 }
 
+// A warning, before the findings, when others may write the data folder
+// or a data file: anyone could change the records or leave a journal.
+void warn_of_open_files(const std::string& dir, std::ostream& err) {
+  PosixFileSystem fs(dir);
+  for (const std::string& name : open_to_others(fs)) {
+    err << "rentora check: " << dir << ": warning: every user may write "
+        << (name == "." ? std::string("the data folder") : name)
+        << "; take the write permission for others away (chmod o-w)\n";
+  }
+}
+
 int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
   at_most(p, 1);
-  return run_check(p.positional.empty() ? "." : p.positional[0], out, err);
+  const std::string dir = p.positional.empty() ? "." : p.positional[0];
+  warn_of_open_files(dir, err);
+  return run_check(dir, out, err);
 }
 
 int command_backup(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
