@@ -4,35 +4,21 @@
 // from a CSV file by the built command; `rentora check` finds nothing, and
 // the real program's ledger screen shows the new lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "support/harness.h"
 #include "support/pty_session.h"
+#include "support/shell_command.h"
 
 namespace rentora {
 namespace {
 
 using testing::PtySession;
-using testing::read_file;
+using testing::run;
+using testing::Shell;
 using testing::TempDir;
-
-struct Shell {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Shell rentora_command(const TempDir& dir, const std::string& arguments) {
-  const std::string out = dir.file("out.txt");
-  const std::string err = dir.file("err.txt");
-  const int rc = std::system(
-      (std::string(RENTORA_BINARY) + " " + arguments + " >" + out + " 2>" + err).c_str());
-  return Shell{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(out), read_file(err)};
-}
 
 // The ledger of the tenant named `name` on the screen of `p`.
 ::testing::AssertionResult open_ledger(PtySession& p, const std::string& name) {
@@ -98,8 +84,7 @@ TEST(RentoraWrites, LateFeesAndAnImportOnAnOfficeOfTheRealProgram) {
     ASSERT_EQ(p.wait_exit(), 0) << p.screen();
   }
 
-  const Shell fees =
-      rentora_command(data, "late-fees " + data.path() + " --amount 25 --code 11 --date 12-10-26");
+  const Shell fees = run(RENTORA_BINARY, "late-fees . --amount 25 --code 11 --date 12-10-26", data);
   ASSERT_EQ(fees.status, 0) << fees.err;
   EXPECT_NE(fees.out.find("       1  MARY SMITH                        -450.00       25.00"),
             std::string::npos)
@@ -107,10 +92,9 @@ TEST(RentoraWrites, LateFeesAndAnImportOnAnOfficeOfTheRealProgram) {
   std::ofstream(data.file("new.csv"))
       << "property,tenant_name,tenant_address,rent_due_day,monthly_rent,current_balance\n"
          "2,ANNA BROWN,103 ELM STREET,1,525,-100.00\n";
-  const Shell imported =
-      rentora_command(data, "import tenants " + data.file("new.csv") + " " + data.path());
+  const Shell imported = run(RENTORA_BINARY, "import tenants new.csv .", data);
   ASSERT_EQ(imported.status, 0) << imported.err;
-  const Shell check = rentora_command(data, "check " + data.path());
+  const Shell check = run(RENTORA_BINARY, "check .", data);
   EXPECT_EQ(check.status, 0) << check.out << check.err;
 
   PtySession p(RENTORMN_BINARY, data.path());
