@@ -3,6 +3,7 @@
 // need it, CR LF line ends) or as JSON Lines (one object per row, keyed by
 // the header names), with amounts in two decimals as the reports print them.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -26,6 +27,10 @@ struct Column {
 // away from zero), with two decimals and a leading minus: "-1234.50",
 // "0.00". A value that rounds to zero is never "-0.00".
 std::string amount_text(float value);
+// An amount in whole cents, rounded as amount_text rounds it.
+inline long long whole_cents(float value) {
+  return std::llround(static_cast<double>(value) * 100.0);
+}
 // The same written at `out`, which has room for kAmountRoom bytes; returns
 // the end of what was written.
 inline constexpr int kAmountRoom = 64;

@@ -159,9 +159,6 @@ std::optional<std::string> lease_date(std::string_view written, int today_year) 
   return stored;
 }
 
-long long cents(float value) {
-  return std::llround(static_cast<double>(value) * 100.0);
-}
 
 // One property of the file, judged: its record as it is to be written, and
 // the starting-balance line it gets.
@@ -382,7 +379,7 @@ class Import {
     // stores it.
     if (c.new_property)
       t.set_number(tenant::CurrentBalance, ledger_balance(files_, v.property, last));
-    if (c.new_property && v.balance && cents(*v.balance) != 0) {
+    if (c.new_property && v.balance && whole_cents(*v.balance) != 0) {
       if (empty_ledger(v.property, last)) {
         Record starting(ledger::kLength);
         set_starting_balance_line(starting, *v.balance, today_, v.property);
@@ -395,7 +392,7 @@ class Import {
       }
     } else if (!c.new_property && v.balance) {
       const float balance = ledger_balance(files_, v.property, last);
-      if (cents(*v.balance) != cents(balance)) {
+      if (whole_cents(*v.balance) != whole_cents(balance)) {
         note = "; current_balance " + amount_text(*v.balance) +
                " ignored: a set-up property's balance is its ledger's (" + amount_text(balance) +
                ")";

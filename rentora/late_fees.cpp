@@ -40,10 +40,6 @@ bool let_property(const Record& t, long r) {
          !tenant::is_vacant_name(name);
 }
 
-// An amount in whole cents, as the printed reports round it.
-long long cents(float value) {
-  return std::llround(static_cast<double>(value) * 100.0);
-}
 
 // True when the ledger in `room` holds a line of `description` dated in the
 // month of `posting` (a stored day its month does not have counts in it).
@@ -135,7 +131,7 @@ int run_late_fees(FileSystem& fs, const LateFeeRequest& q, int today_year, std::
   }
   const long posting = *calendar_day(q.date, today_year);
   const float fee = stored_amount(static_cast<float>(q.code), q.amount);
-  const long long most_owed = cents(q.min_due);
+  const long long most_owed = whole_cents(q.min_due);
 
   int passed_over = 0;
   int charged_before = 0;
@@ -160,7 +156,7 @@ int run_late_fees(FileSystem& fs, const LateFeeRequest& q, int today_year, std::
       continue;
     }
     const float before = ledger_balance(files, r, last);
-    if (-cents(before) <= most_owed) continue;
+    if (-whole_cents(before) <= most_owed) continue;
     const auto over = grace_period_over(due_day, q.after_day, posting);
     if (!over) {
       pass_over(r, name,
