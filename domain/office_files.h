@@ -156,6 +156,10 @@ class OfficeLocks {
   std::unique_ptr<DataFile> journal_;
 };
 
+// The reason given for a file that a program holds: "PATH is in use by
+// another program (FILE IS IN USE); try again ...".
+std::string in_use(const std::string& path);
+
 // Raises ToolError CannotRead unless the directory of `files` is there and
 // is a directory.
 void check_folder(FileSystem& files);
@@ -166,5 +170,10 @@ void require_office(const OfficeLocks& files);
 
 // Locks and reads the office in one step.
 OfficeFiles read_office(const std::string& dir);
+
+class ToolError;
+// The refusal of a complete journal that is not to be undone (see
+// judge_journal): nothing was changed, and the journal stays.
+ToolError untrusted_journal(const std::string& dir, const JournalJudgement& judgement);
 
 }  // namespace rentora::tool

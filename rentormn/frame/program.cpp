@@ -35,6 +35,7 @@ int run_program(FileSystem& files) {
   SleepPauses pauses;
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
+  printer.use_folder(files.directory());
   Platform platform{display, terminal, pauses, clock, files, printer};
   Session session(platform);
   try {
