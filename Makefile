@@ -31,7 +31,6 @@ DEB_PACKAGES += groff-base/test        # groff -wall: the manual pages render wi
 DEB_PACKAGES += bash-completion/test   # the completion's test runs it with bash-completion's own functions
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
 DEB_PACKAGES += libgtest-dev/bench     # the real-program benchmark reads the screen with the tests' terminal emulator
-DEB_PACKAGES += zlib1g-dev/bench       # zlib: the closing's floor gzips the office as its backup does
 DEB_PACKAGES += dpkg-dev/deb           # dpkg-shlibdeps: the package's dependencies from its binaries' libraries
 DEB_PACKAGES += file/deb               # CPack finds the binaries to give dpkg-shlibdeps with it
 
