@@ -33,27 +33,35 @@ const FileSpec& file_spec(Channel c) {
   return kFiles[static_cast<std::size_t>(c) - 1];
 }
 
-JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+JournalJudgement judge_left_file(FileSystem& fs, const std::string& name) {
   JournalJudgement j;
-  FileFacts journal;
-  if ((j.code = fs.facts(kJournalName, journal)) != 0) return j;
-  if (!journal.found || !journal.regular) {
+  FileFacts left;
+  if ((j.code = fs.facts(name, left)) != 0) return j;
+  if (!left.found || !left.regular) {
     j.doubt = JournalDoubt::NotRegular;
     return j;
   }
-  if (journal.others_may_write) {
+  if (left.others_may_write) {
     j.doubt = JournalDoubt::OthersMayWrite;
     return j;
   }
   FileFacts data;
-  for (int c = 1; c <= 8 && !journal.mine; ++c) {
+  for (int c = 1; c <= 8 && !left.mine; ++c) {
     j.file = file_spec(static_cast<Channel>(c)).name;
     if ((j.code = fs.facts(j.file, data)) != 0) return j;
-    if (data.found && data.owner != journal.owner) {
+    if (data.found && data.owner != left.owner) {
       j.doubt = JournalDoubt::OtherOwner;
       return j;
     }
   }
+  j.file.clear();
+  return j;
+}
+
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+  JournalJudgement j = judge_left_file(fs, kJournalName);
+  if (j.code != 0 || j.doubt != JournalDoubt::None) return j;
+  FileFacts data;
   for (const JournalFile& f : files) {
     j.file = f.name;
     if ((j.code = fs.facts(f.name, data)) != 0) return j;

@@ -40,6 +40,13 @@ struct FileSpec {
 // The file and record length of a channel.
 const FileSpec& file_spec(Channel c);
 
+// Whether the file `name`, left beside the data files by an operation to be
+// carried out later (the journal, a restore's plan and its new files), may be
+// taken at its word: a regular file that others may not write, owned by the
+// user the program runs as or by the owner of every data file there (see
+// JournalDoubt; FileShorter is the journal's own).
+JournalJudgement judge_left_file(FileSystem& fs, const std::string& name);
+
 // The judgement of the journal beside the data files (see JournalDoubt),
 // with the files it names when it could be read as one.
 JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files = {});
