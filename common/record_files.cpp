@@ -138,7 +138,6 @@ void RecordFiles::close(Channel c) {
   s.file.reset();
   s.forget();
   s.block = {};
-  s.whole_up_to = 0;
   release();
 }
 
@@ -174,14 +173,7 @@ int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
   const std::size_t length = s.buffer.length();
   long first = n;
   long records = 1;
-  std::uint64_t bytes = 0;
-  if (s.whole_up_to > 0 && s.size < 0 && f.size(bytes) == 0) s.size = static_cast<long long>(bytes);
-  if (s.whole_up_to > 0 && s.size >= 0 && static_cast<std::uint64_t>(s.size) <= s.whole_up_to &&
-      n * static_cast<long long>(length) <= s.size) {
-    // The whole file, for a run that reads it all more than once.
-    first = 1;
-    records = static_cast<long>(static_cast<std::size_t>(s.size) / length);
-  } else if (s.records > 0 && n == s.first + s.records) {
+  if (s.records > 0 && n == s.first + s.records) {
     // The next record after the kept block: the file is read in order.
     records = static_cast<long>(std::max<std::size_t>(1, kReadAheadBytes / length));
   } else if (is_ledger(c)) {
