@@ -7,10 +7,6 @@
 
 namespace rentora {
 
-// True when a byte below 13 (among them the line end and the form feed,
-// which move the paper) is among the bytes.
-bool may_move_paper(std::string_view bytes);
-
 class PagePosition {
  public:
   static constexpr int kFormLines = 66;
@@ -19,13 +15,6 @@ class PagePosition {
   // 66th ends the form. A form feed ejects the form, and the line end sent
   // with it (a form feed is a line of its own) prints no line.
   void follow(std::string_view bytes);
-  // One line end after text with no line end or form feed in it; false (and
-  // nothing followed) just after a form feed, where the text itself counts.
-  bool line_end() {
-    if (after_form_feed_) return false;
-    if (++line_ == kFormLines) line_ = 0;
-    return true;
-  }
   // Lines printed on the current form: 0 at the top of a form.
   int line() const { return line_; }
   bool at_top() const { return line_ == 0; }

@@ -9,11 +9,11 @@
 #include "common/text.h"
 #include "rentora/backup.h"
 #include "rentormn/ledger/ledger_append.h"
-#include "rentormn/reports/listing_support.h"
-#include "rentormn/state/session.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/listing_support.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -154,6 +154,8 @@ void year_end_backup(Session& s) {
 void year_end_closing(Session& s) {
   Printer& p = s.printer;
   ReportState& r = s.report;
+  // The printout runs on over the forms; its end is its own form feed.
+  p.leave_form_at_end();
   open_report_file(s, Channel::Name);
   open_report_file(s, Channel::Ledger);
   ClosingDates dates;

@@ -7,11 +7,11 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_append.h"
 #include "rentormn/ledger/ledger_codes.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -350,7 +350,11 @@ void quick_posting(Session& s) {
     s.files.close(Channel::Ledger);
     return;
   }
-  if (v.journal) print_journal_heading(s);
+  if (v.journal) {
+    // The journal runs on over the forms; its end is its own form feed.
+    s.printer.leave_form_at_end();
+    print_journal_heading(s);
+  }
   draw_posting_screen(s);
   for (;;) {
     const int P = choose_property(s);

@@ -26,6 +26,21 @@ using testing::TempDir;
 
 // ---- Forms of the printed bytes ----------------------------------------------
 
+// The forms of a job's bytes, sent in pieces of `piece` bytes (0: at once).
+std::vector<PrintedForms::Form> printed_forms(std::string_view printed, std::size_t piece = 0) {
+  std::vector<PrintedForms::Form> forms;
+  PrintedForms following;
+  const auto take = [&](const PrintedForms::Form& form) {
+    forms.push_back(form);
+    return 0;
+  };
+  for (std::size_t at = 0; at < printed.size(); at += piece == 0 ? printed.size() : piece) {
+    following.follow(printed.substr(at, piece == 0 ? printed.size() : piece), take);
+  }
+  following.end(take);
+  return forms;
+}
+
 struct FormCase {
   const char* name;
   std::string printed;
@@ -38,17 +53,21 @@ std::string lines_of(int n) {
   return out;
 }
 
-class PrintedForms : public ::testing::TestWithParam<FormCase> {};
+class FormsOfPrintedBytes : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(PrintedForms, FormsEndAtFormFeedsAndAfterSixtySixLines) {
+// Wherever the bytes are cut into sends, the forms are the same.
+TEST_P(FormsOfPrintedBytes, EndAtFormFeedsAndAfterSixtySixLines) {
   const auto forms = printed_forms(GetParam().printed);
   std::vector<std::size_t> lines;
   for (const auto& form : forms) lines.push_back(form.size());
   EXPECT_EQ(lines, GetParam().lines);
+  for (const std::size_t piece : {1, 2, 3, 7}) {
+    EXPECT_EQ(printed_forms(GetParam().printed, piece), forms) << piece;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintedForms,
+    Cases, FormsOfPrintedBytes,
     ::testing::Values(
         FormCase{"nothing", "", {}}, FormCase{"control_bytes_only", "\x1b\x45", {}},
         FormCase{"one_line_unended", "TOTAL", {1}},
@@ -61,12 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return testing::case_name(c.param.name); });
 
 TEST(PrintedFormsText, ControlSequencesTakeNoColumnAndALoneReturnStrikesOver) {
-  const auto forms = printed_forms(
+  const std::string printed =
       "\x1b\x45"
       "BAL\x1b\x46"
-      "ANCE\r\nNAME\r____  X\r\n");
-  ASSERT_EQ(forms.size(), 1u);
-  EXPECT_EQ(forms[0], (std::vector<std::string>{"BALANCE", "NAME  X"}));
+      "ANCE\r\nNAME\r____  X\r\n";
+  for (const std::size_t piece : {0, 1, 4}) {
+    const auto forms = printed_forms(printed, piece);
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0], (std::vector<std::string>{"BALANCE", "NAME  X"})) << piece;
+  }
 }
 
 // ---- Reading the PDF back with poppler-utils -----------------------------------
@@ -176,8 +198,8 @@ std::string unescaped(std::string s) {
   return s;
 }
 
-// The words of every page of a PDF at the line and column where they stand:
-// columns of 7.2 points after the 18-point margin, lines of 12 points.
+// The words of every page of a PDF at the line and column where they stand,
+// on the page's grid of lines and columns.
 std::vector<Words> pdf_words(const std::string& pdf) {
   std::vector<Words> pages;
   const std::regex word(
@@ -188,8 +210,9 @@ std::vector<Words> pdf_words(const std::string& pdf) {
     if (pages.empty() || !std::regex_search(line, m, word)) continue;
     const double x = std::stod(m[1]);
     const double middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
-    const int column = static_cast<int>(std::lround((x - 18) / 7.2));
-    const int row = static_cast<int>(middle / 12);
+    const int column =
+        static_cast<int>(std::lround((x - pdf_page::kLeft) / pdf_page::kColumnWidth));
+    const int row = static_cast<int>((middle - pdf_page::kTop) / pdf_page::kLineHeight);
     pages.back()[{row, column}] = unescaped(m[4]);
   }
   return pages;
