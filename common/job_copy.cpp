@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -58,7 +59,10 @@ int JobCopy::append(std::string_view bytes) {
 int JobCopy::replay(const std::function<int(std::string_view)>& take) const {
   std::string block(64 * 1024, '\0');
   for (std::uint64_t at = 0; at < size_;) {
-    const ssize_t n = ::pread(fd_, block.data(), block.size(), static_cast<off_t>(at));
+    // Only the copy's own bytes: a write that failed part-way left more.
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), size_ - at));
+    const ssize_t n = ::pread(fd_, block.data(), want, static_cast<off_t>(at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n < 0 ? disk_error_code(errno) : error::kInputPastEnd;
     at += static_cast<std::uint64_t>(n);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "common/write_signals.h"
+
 namespace rentora {
 
 namespace {
@@ -113,6 +115,8 @@ int PdfPrinter::draw(std::string_view bytes) {
 }
 
 int PdfPrinter::send(std::string_view bytes) {
+  // A file past the size limit is a full disk, never a signal.
+  const HeldWriteSignals held;
   if (fd_ < 0) {
     if (const int code = start_file()) return code;
     // After a failure the file starts again with what the job printed.
@@ -128,6 +132,7 @@ int PdfPrinter::send(std::string_view bytes) {
 }
 
 int PdfPrinter::end_job() {
+  const HeldWriteSignals held;
   if (fd_ < 0) {
     if (copy_.empty()) {
       forget_job();

@@ -14,6 +14,7 @@
 
 #include "common/errors.h"
 #include "common/timed_write.h"
+#include "common/write_signals.h"
 
 namespace rentora {
 
@@ -153,6 +154,8 @@ int PrintCommand::feed(std::string_view bytes) {
 }
 
 int PrintCommand::send(std::string_view bytes) {
+  // The job's copy past the size limit is a full disk, never a signal.
+  const HeldWriteSignals held;
   if (child_ < 0) {
     if (const int code = start_run()) return code;
     // A new run after a failure gets the job's bytes so far first.
@@ -172,6 +175,7 @@ int PrintCommand::send(std::string_view bytes) {
 }
 
 int PrintCommand::end_job() {
+  const HeldWriteSignals held;
   if (child_ < 0) {
     if (copy_.empty()) return 0;  // nothing printed, or the job is done
     // A retry of a job whose run failed: the whole job to a new run.
@@ -244,6 +248,7 @@ void PrintCommand::stop_run(const std::string& outcome) {
 }
 
 void PrintCommand::log_run(const std::string& outcome) {
+  const HeldWriteSignals held;
   const int log = open_log(log_);
   if (log < 0) return;
   const std::time_t now = std::time(nullptr);

@@ -1,6 +1,7 @@
 #include "common/pdf_printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "common/cp437.h"
 #include "support/case_names.h"
+#include "support/child_process.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -377,6 +379,95 @@ TEST(PdfDestination, AFolderThatCannotBeWrittenIsAPrinterNotThere) {
     ::mkdir(locked.c_str(), 0500);
     DestinationPrinter port(locked);
     EXPECT_EQ(port.send("LINE\r\n"), error::kDeviceUnavailable);
+  }
+}
+
+// ---- Pages written as the job goes ------------------------------------------------
+
+// A form of `lines` numbered lines ended by a form feed.
+std::string form_of(int number, int lines = 60) {
+  std::string form;
+  for (int i = 0; i < lines; ++i) form += "FORM " + std::to_string(number) + " LINE\r\n";
+  return form + "\f\r\n";
+}
+
+std::uintmax_t size_of(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::file_size(path, ignored);
+}
+
+int pages_of(const std::string& pdf) {
+  const std::string info = run("pdfinfo '" + pdf + "' 2>&1");
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// Each form is drawn and written when it is finished, under a temporary
+// name beside the file; the job's end puts the file in place whole.
+TEST(PdfStreaming, EachFinishedFormIsWrittenAtOnceAndTheFileTakesItsNameAtTheEnd) {
+  TempDir dir;
+  DestinationPrinter port(dir.path() + "/");
+  port.name_job("statements");
+  std::vector<std::uintmax_t> sizes;
+  for (int form = 1; form <= 3; ++form) {
+    ASSERT_EQ(port.send(form_of(form)), 0);
+    const auto names = files_in(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].ends_with("-statements.pdf.part")) << names[0];
+    sizes.push_back(size_of(dir.file(names[0])));
+  }
+  EXPECT_LT(sizes[0], sizes[1]) << "the second page was written with its form";
+  EXPECT_LT(sizes[1], sizes[2]) << "the third page was written with its form";
+  ASSERT_EQ(port.end_job(), 0);
+  const auto names = files_in(dir.path());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].ends_with("-statements.pdf")) << names[0];
+  if (poppler_installed()) {
+    EXPECT_EQ(pages_of(dir.file(names[0])), 3);
+  }
+}
+
+// A job given up leaves no file, finished or not.
+TEST(PdfStreaming, AJobGivenUpLeavesNoFile) {
+  TempDir dir;
+  for (const std::string& destination : {dir.path() + "/", dir.file("statements.pdf")}) {
+    DestinationPrinter port(destination);
+    ASSERT_EQ(port.send(form_of(1) + form_of(2)), 0);
+    port.drop_job();
+    EXPECT_TRUE(files_in(dir.path()).empty()) << destination;
+    ASSERT_EQ(port.end_job(), 0) << "nothing is left of the job";
+    EXPECT_TRUE(files_in(dir.path()).empty()) << destination;
+  }
+}
+
+// A file that cannot be written part-way (here past the file-size limit,
+// a full disk) is removed; the retry writes the whole job again.
+TEST(PdfStreaming, AFailedPageRemovesThePartialFileAndTheRetryWritesTheWholeJob) {
+  TempDir dir;
+  const auto r = testing::in_child([&] {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 20000;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    DestinationPrinter port(dir.file("job.pdf"));
+    int code = 0;
+    int form = 0;
+    while (code == 0 && form < 200) code = port.send(form_of(++form));
+    std::string report = std::to_string(code) + " after " + std::to_string(form > 2) + " ";
+    report += std::to_string(files_in(dir.path()).size()) + " ";
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    report += std::to_string(port.send(form_of(form))) + " ";
+    report += std::to_string(port.end_job()) + " " + std::to_string(form);
+    return report;
+  });
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal;
+  // The failure, past the first forms; no file left; the retry and the end.
+  const int forms = std::stoi(r.output.substr(r.output.rfind(' ')));
+  EXPECT_EQ(r.output, std::to_string(error::kDiskFull) + " after 1 0 0 0 " + std::to_string(forms));
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"job.pdf"});
+  if (poppler_installed()) {
+    EXPECT_EQ(pages_of(dir.file("job.pdf")), forms);
   }
 }
 

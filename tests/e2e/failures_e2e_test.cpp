@@ -197,6 +197,50 @@ TEST_F(RealFaults, ADestinationThatCannotBeOpenedIsThePrinterQuestionWithItsRetr
   EXPECT_NE(::stat(device.c_str(), &st), 0) << "a file was created in /dev";
 }
 
+// A print command that fails, or does not end within the time-out, is the
+// printer question (at the first line or at the job's end, as the command
+// goes); its error output is in PRINTER.LOG beside the data files, and no
+// run of it is left going.
+TEST_F(RealFaults, AFailingPrintCommandIsThePrinterQuestionAndItsErrorsAreLogged) {
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* logged;
+  };
+  make();
+  const std::string pids = dir.file("pids");
+  const Case cases[] = {
+      {"false", "false", "print command \"false\": "},
+      {"an error and status 1",
+       "cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1",
+       "exit status 1\nlp: The printer or class does not exist.\n"},
+      {"a command that never ends", "echo $$ >> '" + pids + "'; exec sleep 100",
+       "still running 0.5 s after its job ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(dir.file("PRINTER.LOG").c_str());
+    PtySession p(RENTORMN_BINARY, dir.path(),
+                 {"RENTORA_PRINTER=|" + c.command, "RENTORA_PRINTER_TIMEOUT=0.5"});
+    ASSERT_TRUE(print_statement_from_the_ledger(p));
+    ASSERT_TRUE(p.wait_for("PRINTER NOT READY....")) << p.screen();
+    // The retry runs the command again, and it fails again.
+    p.type("\r");
+    p.drain(300ms);
+    ASSERT_TRUE(p.wait_for("PRINTER NOT READY....")) << p.screen();
+    quit_and_exit(p);
+    const std::string log = read_file(dir.file("PRINTER.LOG"));
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  }
+  // Every run of the command that never ends was stopped.
+  std::ifstream started(pids);
+  int runs = 0;
+  for (pid_t pid; started >> pid; ++runs) {
+    EXPECT_NE(::kill(pid, 0), 0) << "run " << pid << " left going";
+  }
+  EXPECT_GE(runs, 1);
+}
+
 TEST_F(RealFaults, AWritePastTheFileSizeLimitIsAFullDiskAndNothingOfItIsKept) {
   make();
   const std::string ledger_before = read_file(dir.file("RNLDGRFL.DAT"));
