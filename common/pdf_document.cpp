@@ -108,7 +108,6 @@ cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int 
 
 PdfDocument::PdfDocument(int fd, std::string_view title) {
   out_.fd = fd;
-  own_surface_ = true;
   surface_ = cairo_pdf_surface_create_for_stream(write_out, &out_, kWidth, kHeight);
   const std::string title_text(title);
   cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title_text.c_str());
@@ -117,14 +116,9 @@ PdfDocument::PdfDocument(int fd, std::string_view title) {
   set_column_font(cr_);
 }
 
-PdfDocument::PdfDocument(cairo_surface_t* surface) : surface_(surface) {
-  cr_ = cairo_create(surface_);
-  set_column_font(cr_);
-}
-
 PdfDocument::~PdfDocument() {
   cairo_destroy(cr_);
-  if (own_surface_) cairo_surface_destroy(surface_);
+  cairo_surface_destroy(surface_);
 }
 
 int PdfDocument::failure() const {

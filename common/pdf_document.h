@@ -3,7 +3,7 @@
 // written out as soon as it is added, so that only the page being drawn is
 // held. The pages are US Letter, laid out as the office printer prints a
 // form (80 columns at 10 characters an inch, 66 lines at 6 lines an inch)
-// reduced to 95% and centred, so that every character, the box-drawing
+// reduced to 94% and centred, so that every character, the box-drawing
 // strokes included, stays at least a quarter inch inside the paper's edge,
 // where office laser printers print. The font is DejaVu Sans Mono, embedded,
 // which has every character of the PC set.
@@ -19,7 +19,7 @@ namespace rentora {
 namespace pdf_page {
 inline constexpr double kWidth = 612;                 // 8.5 inches, in points
 inline constexpr double kHeight = 792;                // 11 inches
-inline constexpr double kScale = 0.95;                // of the printer's own form
+inline constexpr double kScale = 0.94;                // of the printer's own form
 inline constexpr double kColumnWidth = 7.2 * kScale;  // 10 characters an inch, reduced
 inline constexpr double kLineHeight = 12 * kScale;    // 6 lines an inch, reduced
 // Where column 1 of line 1 stands: the 80 x 66 form centred on the page.
@@ -33,8 +33,6 @@ class PdfDocument {
  public:
   // A document titled `title`, written to `fd` (which stays the caller's).
   PdfDocument(int fd, std::string_view title);
-  // The same drawn on `surface` (a test's), which stays the caller's.
-  explicit PdfDocument(cairo_surface_t* surface);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -57,7 +55,6 @@ class PdfDocument {
   int failure() const;
 
   Output out_;
-  bool own_surface_ = false;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   int pages_ = 0;

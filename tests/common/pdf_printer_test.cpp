@@ -292,6 +292,64 @@ TEST(PdfCharacters, BoxDrawingAndAccentedCharactersComeBackAsPrinted) {
   EXPECT_EQ(placed[0].at({0, 0}), "╔══════╗");
 }
 
+// ---- The page's margin ---------------------------------------------------------------
+
+// The characters that reach furthest fill a whole form: the solid block
+// fills its cell and beyond, box strokes meet the lines above and below,
+// descenders go below the line. Drawn at 144 dots an inch, no dot of ink
+// lies within a quarter inch of the paper's edge, and the form still takes
+// the page.
+TEST(PdfPage, EveryCharacterOfAFullFormStaysAQuarterInchInsideThePapersEdge) {
+  if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
+  std::string printed;
+  for (int line = 0; line < 66; ++line) {
+    printed += line == 1    ? std::string(80, '\xBA')
+               : line == 64 ? std::string(40, 'g') + std::string(40, '_')
+               : line == 65 ? std::string(80, '\xC5')
+                            : std::string(80, '\xDB');
+    printed += "\r\n";
+  }
+  TempDir dir;
+  const std::string pdf = print_job(dir.file("full.pdf"), printed);
+  // A grey map: "P5", width, height, 255, then a byte a dot, row by row.
+  const std::string map = run("pdftoppm -r 144 -gray '" + pdf + "' | cat");
+  std::istringstream in(map);
+  std::string magic;
+  int width = 0, height = 0, top = 0;
+  in >> magic >> width >> height >> top;
+  in.get();
+  ASSERT_EQ(magic, "P5");
+  ASSERT_EQ(width, 1224);  // 8.5 inches
+  ASSERT_EQ(height, 1584);
+  const std::string dots = map.substr(static_cast<std::size_t>(in.tellg()));
+  ASSERT_EQ(dots.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  int left = width, right = -1, first = height, last = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (static_cast<unsigned char>(dots[static_cast<std::size_t>(y * width + x)]) == 255)
+        continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      first = std::min(first, y);
+      last = std::max(last, y);
+    }
+  }
+  constexpr int kQuarterInch = 36;
+  EXPECT_GE(left, kQuarterInch);
+  EXPECT_LT(right, width - kQuarterInch);
+  EXPECT_GE(first, kQuarterInch);
+  EXPECT_LT(last, height - kQuarterInch);
+  // 66 lines and 80 columns fill nearly all that is left.
+  EXPECT_GT(last - first, static_cast<int>(2 * 66 * pdf_page::kLineHeight));
+  EXPECT_GT(right - left, static_cast<int>(2 * 80 * pdf_page::kColumnWidth) - 2);
+}
+
+TEST(PdfPage, LinesAndColumnsKeepThePrintersProportionsCentredOnThePage) {
+  EXPECT_DOUBLE_EQ(pdf_page::kLineHeight / pdf_page::kColumnWidth, 12 / 7.2);
+  EXPECT_DOUBLE_EQ(pdf_page::kLeft * 2 + 80 * pdf_page::kColumnWidth, pdf_page::kWidth);
+  EXPECT_DOUBLE_EQ(pdf_page::kTop * 2 + 66 * pdf_page::kLineHeight, pdf_page::kHeight);
+}
+
 // ---- Files and folders -------------------------------------------------------------
 
 std::vector<std::string> files_in(const std::string& dir) {
