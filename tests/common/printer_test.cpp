@@ -254,6 +254,39 @@ TEST(PrinterJob, AJobGivenUpAtAPrinterFailureEndsWithoutAFormFeed) {
   EXPECT_EQ(port.jobs().back(), "THREE\r\n\f\r\n");
 }
 
+// A job that keeps no page count (labels on continuous stock, a posting
+// journal, the closing printout) ends where it stands; the next job keeps
+// its count again.
+TEST(PrinterJob, AJobThatKeepsNoPageCountIsNotEjectedAtItsEnd) {
+  CapturePrinter port;
+  Raising errors;
+  Printer printer(port, errors);
+  printer.leave_form_at_end();
+  printer.print_line("   LABEL");
+  printer.blank_lines(3);
+  printer.end_job();
+  printer.print_line("REPORT");
+  printer.end_job();
+  EXPECT_EQ(port.jobs(), (std::vector<std::string>{"   LABEL\r\n\r\n\r\n\r\n",
+                                                   "REPORT\r\n\f\r\n"}));
+}
+
+// A send that fails and is given up drops what the destination made of
+// the job (a PDF being written is removed, a command's run stopped).
+TEST(PrinterJob, AGiveUpAtAFailedSendDropsTheDestinationsJob) {
+  struct Dropping : CapturePrinter {
+    int dropped = 0;
+    void drop_job() override { ++dropped; }
+  } port;
+  Raising errors;
+  Printer printer(port, errors);
+  printer.print_line("ONE");
+  EXPECT_EQ(port.dropped, 0);
+  port.fail_at_send(1, error::kDeviceIo);
+  EXPECT_THROW(printer.print_line("TWO"), RuntimeError);
+  EXPECT_EQ(port.dropped, 1);
+}
+
 TEST_F(PrinterLine, AFailedLineIsRaisedAtItsSendAndNotPrinted) {
   port.fail_at_send(2, error::kOutOfPaper);
   printer.print_line("ONE");
@@ -663,6 +696,29 @@ const TextScript kTextScripts[] = {
        p.control("\x1b");
      }},
 };
+
+// While a job goes on, a plain file holds whole lines: what reached it is
+// every line sent, as text, and never a part of one.
+TEST(PlainFileText, AFileLookedAtWhileTheJobGoesOnHoldsWholeLines) {
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  DestinationPrinter file(path);
+  Raising errors;
+  Printer printer{file, errors};
+  std::string all;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string line = "LINE " + std::to_string(i) + " TOTAL \xC4\xC4 " + std::string(i % 50, '.');
+    printer.print_line(line);
+    all += text_file_of(line + "\r\n");
+    if (i % 500 != 499) continue;
+    const std::string written = read_file(path);
+    EXPECT_GT(written.size(), 0u) << i;
+    EXPECT_TRUE(written.empty() || written.back() == '\n') << "a line cut at byte " << written.size();
+    EXPECT_TRUE(all.starts_with(written)) << i;
+  }
+  printer.end_job();
+  EXPECT_TRUE(read_file(path) == all + "\f\n");
+}
 
 // A plain file keeps the text of the PC bytes: every script, over and over
 // in one job of many blocks, ends in the file as the PC bytes converted.
