@@ -267,8 +267,8 @@ TEST(PrinterJob, AJobThatKeepsNoPageCountIsNotEjectedAtItsEnd) {
   printer.end_job();
   printer.print_line("REPORT");
   printer.end_job();
-  EXPECT_EQ(port.jobs(), (std::vector<std::string>{"   LABEL\r\n\r\n\r\n\r\n",
-                                                   "REPORT\r\n\f\r\n"}));
+  EXPECT_EQ(port.jobs(),
+            (std::vector<std::string>{"   LABEL\r\n\r\n\r\n\r\n", "REPORT\r\n\f\r\n"}));
 }
 
 // A send that fails and is given up drops what the destination made of
@@ -707,13 +707,15 @@ TEST(PlainFileText, AFileLookedAtWhileTheJobGoesOnHoldsWholeLines) {
   Printer printer{file, errors};
   std::string all;
   for (int i = 0; i < 6000; ++i) {
-    const std::string line = "LINE " + std::to_string(i) + " TOTAL \xC4\xC4 " + std::string(i % 50, '.');
+    const std::string line =
+        "LINE " + std::to_string(i) + " TOTAL \xC4\xC4 " + std::string(i % 50, '.');
     printer.print_line(line);
     all += text_file_of(line + "\r\n");
     if (i % 500 != 499) continue;
     const std::string written = read_file(path);
     EXPECT_GT(written.size(), 0u) << i;
-    EXPECT_TRUE(written.empty() || written.back() == '\n') << "a line cut at byte " << written.size();
+    EXPECT_TRUE(written.empty() || written.back() == '\n')
+        << "a line cut at byte " << written.size();
     EXPECT_TRUE(all.starts_with(written)) << i;
   }
   printer.end_job();
