@@ -18,11 +18,16 @@
 #include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/harness.h"
+#include "support/printouts.h"
 
 namespace rentora {
 namespace {
 
+using testing::command_output;
+using testing::files_in;
 using testing::golden;
+using testing::pdf_pages;
+using testing::poppler_installed;
 using testing::read_file;
 using testing::TempDir;
 
@@ -94,25 +99,6 @@ TEST(PrintedFormsText, ControlSequencesTakeNoColumnAndALoneReturnStrikesOver) {
 }
 
 // ---- Reading the PDF back with poppler-utils -----------------------------------
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool poppler_installed() {
-  static const bool installed =
-      std::system(
-          "{ command -v pdfinfo && command -v pdftotext && command -v pdffonts; }"
-          " >/dev/null 2>&1") == 0;
-  return installed;
-}
 
 std::vector<std::string> split(const std::string& text, char at) {
   std::vector<std::string> parts;
@@ -206,7 +192,7 @@ std::vector<Words> pdf_words(const std::string& pdf) {
   std::vector<Words> pages;
   const std::regex word(
       R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="-?[0-9.]+" yMax="(-?[0-9.]+)">([^<]*)</word>)re");
-  for (const std::string& line : split(run("pdftotext -bbox '" + pdf + "' -"), '\n')) {
+  for (const std::string& line : split(command_output("pdftotext -bbox '" + pdf + "' -"), '\n')) {
     if (line.find("<page ") != std::string::npos) pages.emplace_back();
     std::smatch m;
     if (pages.empty() || !std::regex_search(line, m, word)) continue;
@@ -245,13 +231,13 @@ TEST_P(PdfPrintout, EveryFormIsALetterPageWithTheTextOfThePlainFilePrintout) {
   const std::string printed = golden(GetParam().golden);
   const std::string pdf = print_job(dir.file("job.pdf"), printed);
 
-  const std::string info = run("pdfinfo '" + pdf + "'");
+  const std::string info = command_output("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(GetParam().pages) + "\n"),
             std::string::npos)
       << info;
   EXPECT_NE(info.find("Page size:       612 x 792 pts"), std::string::npos) << info;
   // Every font is embedded (the "emb" column of pdffonts).
-  const auto fonts = split(run("pdffonts '" + pdf + "'"), '\n');
+  const auto fonts = split(command_output("pdffonts '" + pdf + "'"), '\n');
   ASSERT_GE(fonts.size(), 3u);
   for (std::size_t i = 2; i < fonts.size(); ++i) {
     EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
@@ -259,7 +245,7 @@ TEST_P(PdfPrintout, EveryFormIsALetterPageWithTheTextOfThePlainFilePrintout) {
 
   const auto plain = plain_pages(printed);
   ASSERT_EQ(plain.size(), static_cast<std::size_t>(GetParam().pages));
-  auto layout = split(run("pdftotext -layout '" + pdf + "' -"), '\f');
+  auto layout = split(command_output("pdftotext -layout '" + pdf + "' -"), '\f');
   ASSERT_GE(layout.size(), plain.size());
   const auto placed = pdf_words(pdf);
   ASSERT_EQ(placed.size(), plain.size());
@@ -312,7 +298,7 @@ TEST(PdfPage, EveryCharacterOfAFullFormStaysAQuarterInchInsideThePapersEdge) {
   TempDir dir;
   const std::string pdf = print_job(dir.file("full.pdf"), printed);
   // A grey map: "P5", width, height, 255, then a byte a dot, row by row.
-  const std::string map = run("pdftoppm -r 144 -gray '" + pdf + "' | cat");
+  const std::string map = command_output("pdftoppm -r 144 -gray '" + pdf + "' | cat");
   std::istringstream in(map);
   std::string magic;
   int width = 0, height = 0, top = 0;
@@ -352,15 +338,6 @@ TEST(PdfPage, LinesAndColumnsKeepThePrintersProportionsCentredOnThePage) {
 
 // ---- Files and folders -------------------------------------------------------------
 
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(PdfDestination, PdfPathsAndFoldersAreTheDestinationsThatTakePdf) {
   TempDir dir;
   for (const auto& [destination, pdf] :
@@ -387,7 +364,7 @@ TEST(PdfDestination, AFileNameInUseGetsTheNextNumberAndNothingIsOverwritten) {
                                                             "statements-4.pdf", "statements.pdf"}));
   EXPECT_EQ(read_file(dir.file("statements-2.pdf")), "KEEP");
   if (poppler_installed()) {
-    EXPECT_NE(run("pdftotext '" + dir.file("statements-4.pdf") + "' -").find("THIRD"),
+    EXPECT_NE(command_output("pdftotext '" + dir.file("statements-4.pdf") + "' -").find("THIRD"),
               std::string::npos);
   }
 }
@@ -454,12 +431,6 @@ std::uintmax_t size_of(const std::string& path) {
   return std::filesystem::file_size(path, ignored);
 }
 
-int pages_of(const std::string& pdf) {
-  const std::string info = run("pdfinfo '" + pdf + "' 2>&1");
-  const auto at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
 // Each form is drawn and written when it is finished, under a temporary
 // name beside the file; the job's end puts the file in place whole.
 TEST(PdfStreaming, EachFinishedFormIsWrittenAtOnceAndTheFileTakesItsNameAtTheEnd) {
@@ -481,7 +452,7 @@ TEST(PdfStreaming, EachFinishedFormIsWrittenAtOnceAndTheFileTakesItsNameAtTheEnd
   ASSERT_EQ(names.size(), 1u);
   EXPECT_TRUE(names[0].ends_with("-statements.pdf")) << names[0];
   if (poppler_installed()) {
-    EXPECT_EQ(pages_of(dir.file(names[0])), 3);
+    EXPECT_EQ(pdf_pages(dir.file(names[0])), 3);
   }
 }
 
@@ -525,7 +496,7 @@ TEST(PdfStreaming, AFailedPageRemovesThePartialFileAndTheRetryWritesTheWholeJob)
   EXPECT_EQ(r.output, std::to_string(error::kDiskFull) + " after 1 0 0 0 " + std::to_string(forms));
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"job.pdf"});
   if (poppler_installed()) {
-    EXPECT_EQ(pages_of(dir.file("job.pdf")), forms);
+    EXPECT_EQ(pdf_pages(dir.file("job.pdf")), forms);
   }
 }
 

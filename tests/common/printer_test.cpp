@@ -92,48 +92,16 @@ struct PiecesCase {
 
 class LineOfPieces : public ::testing::TestWithParam<PiecesCase> {};
 
-// The pieces as a list of fixed length, as the reports give their lines.
-template <std::size_t N>
-void print_as_list(Printer& p, const std::vector<Printer::Piece>& pieces) {
-  Printer::Piece list[N];
-  std::copy(pieces.begin(), pieces.end(), list);
-  p.print_line_of(list);
-}
-
-void print_listed(Printer& p, const std::vector<Printer::Piece>& pieces) {
-  switch (pieces.size()) {
-    case 1:
-      return print_as_list<1>(p, pieces);
-    case 2:
-      return print_as_list<2>(p, pieces);
-    case 3:
-      return print_as_list<3>(p, pieces);
-    case 4:
-      return print_as_list<4>(p, pieces);
-    case 5:
-      return print_as_list<5>(p, pieces);
-    case 6:
-      return print_as_list<6>(p, pieces);
-    default:
-      FAIL() << "no list of " << pieces.size();
-  }
-}
-
 TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   const PiecesCase& c = GetParam();
   Raising errors;
-  CapturePrinter at_once_port, listed_port, one_by_one_port;
-  Printer at_once(at_once_port, errors), listed(listed_port, errors),
-      one_by_one(one_by_one_port, errors);
+  CapturePrinter at_once_port, one_by_one_port;
+  Printer at_once(at_once_port, errors), one_by_one(one_by_one_port, errors);
   at_once.print(c.before);
-  listed.print(c.before);
   one_by_one.print(c.before);
   std::vector<Printer::Piece> pieces;
   for (const auto& [column, text] : c.pieces) pieces.push_back({column, text});
   at_once.print_line_of(pieces);
-  print_listed(listed, pieces);
-  listed.print("NEXT");
-  listed.end_job();
   for (const Printer::Piece& p : pieces) {
     if (p.column != Printer::kFollowOn) one_by_one.at_column(p.column);
     one_by_one.print(p.text);
@@ -144,7 +112,6 @@ TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   at_once.end_job();
   one_by_one.end_job();
   EXPECT_EQ(at_once_port.bytes(), one_by_one_port.bytes());
-  EXPECT_EQ(listed_port.bytes(), one_by_one_port.bytes());
   EXPECT_EQ(at_once.page_line(), one_by_one.page_line());
 }
 

@@ -17,44 +17,21 @@
 #include <vector>
 
 #include "support/harness.h"
+#include "support/printouts.h"
 #include "support/pty_session.h"
+#include "support/sample_dialogues.h"
 
 namespace rentora {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::command_output;
+using testing::files_in;
+using testing::pdf_pages;
+using testing::poppler_installed;
 using testing::PtySession;
 using testing::read_file;
 using testing::TempDir;
-
-bool poppler_installed() {
-  return std::system("{ command -v pdfinfo && command -v pdftotext; } >/dev/null 2>&1") == 0;
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-int pages_of(const std::string& pdf) {
-  const std::string info = run("pdfinfo '" + pdf + "' 2>&1");
-  const auto at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // How often `text` came in the program's output so far.
 std::size_t times_sent(const PtySession& p, const std::string& text) {
@@ -73,6 +50,24 @@ bool type_and_wait_for_more(PtySession& p, const std::string& keys, const std::s
   p.type(keys);
   for (int i = 0; i < 600 && times_sent(p, text) <= before; ++i) p.drain(50ms);
   return times_sent(p, text) > before;
+}
+
+// The report menu's statements of every property, no template, by property
+// number, the ending number answered with `last`.
+std::vector<PtySession::Step> statements_of_every_property(const std::string& last) {
+  return {{"Rentora Main Menu", "3"},
+          {"Select Report To Run", "3"},
+          {"PRINT COLLECTION TEMPLATE AT BOTTOM OF REPORT (Y/N)?", "N\r"},
+          {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
+          {"ENTER STARTING TRANSACTION DATE", "\r"},
+          {"ENTER ENDING TRANSACTION DATE", "\r"},
+          {"TO INSERT ALL MESSAGES ON STATEMENTS", "\r"},
+          {"LINE 1:", "\r"},
+          {"(A)LL BALANCES OR (O)UTSTANDING BALANCES ONLY (A/O)?", "A\r"},
+          {"Select Sort Type 1-5", "1"},
+          {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
+          {"ENTER STARTING P#", "\r"},
+          {"ENTER ENDING P#", last}};
 }
 
 struct Printing : ::testing::Test {
@@ -96,20 +91,7 @@ TEST_F(Printing, APdfRunWritesItsPagesAsItGoesAndStopsWhenInterrupted) {
   if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
   make("--capacity 300 --full --lines 100");
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + folder + "/"});
-  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "3"},
-                        {"Select Report To Run", "3"},
-                        {"PRINT COLLECTION TEMPLATE AT BOTTOM OF REPORT (Y/N)?", "N\r"},
-                        {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
-                        {"ENTER STARTING TRANSACTION DATE", "\r"},
-                        {"ENTER ENDING TRANSACTION DATE", "\r"},
-                        {"TO INSERT ALL MESSAGES ON STATEMENTS", "\r"},
-                        {"LINE 1:", "\r"},
-                        {"(A)LL BALANCES OR (O)UTSTANDING BALANCES ONLY (A/O)?", "A\r"},
-                        {"Select Sort Type 1-5", "1"},
-                        {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
-                        {"ENTER STARTING P#", "\r"},
-                        {"ENTER ENDING P#", "\rq"}}))
-      << p.screen();
+  ASSERT_TRUE(p.answer(statements_of_every_property("\rq"))) << p.screen();
   ASSERT_TRUE(p.wait_for("*** PRINTING INTERRUPTED ***")) << p.screen();
   EXPECT_EQ(files_in(folder), std::vector<std::string>{}) << "nothing printed yet";
   ASSERT_TRUE(type_and_wait_for_more(p, "\rq", "INTERRUPTED")) << p.screen();
@@ -124,7 +106,7 @@ TEST_F(Printing, APdfRunWritesItsPagesAsItGoesAndStopsWhenInterrupted) {
   ASSERT_EQ(after.size(), 1u);
   EXPECT_TRUE(std::regex_match(after[0], std::regex(R"(RENTORA-\d{8}-\d{6}-statements\.pdf)")))
       << after[0];
-  const int pages = pages_of(folder + "/" + after[0]);
+  const int pages = pdf_pages(folder + "/" + after[0]);
   EXPECT_GE(pages, 1);
   EXPECT_LT(pages, 300) << "the run went on past the interruption";
 }
@@ -137,20 +119,7 @@ TEST_F(Printing, APdfRunGivenUpOnAFullDiskLeavesNoFile) {
   std::ofstream(wrapper) << "#!/bin/sh\nulimit -f 400\nexec '" << RENTORMN_BINARY << "'\n";
   ASSERT_EQ(::chmod(wrapper.c_str(), 0700), 0);
   PtySession p(wrapper, dir.path(), {"RENTORA_PRINTER=" + folder + "/"});
-  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "3"},
-                        {"Select Report To Run", "3"},
-                        {"PRINT COLLECTION TEMPLATE AT BOTTOM OF REPORT (Y/N)?", "N\r"},
-                        {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
-                        {"ENTER STARTING TRANSACTION DATE", "\r"},
-                        {"ENTER ENDING TRANSACTION DATE", "\r"},
-                        {"TO INSERT ALL MESSAGES ON STATEMENTS", "\r"},
-                        {"LINE 1:", "\r"},
-                        {"(A)LL BALANCES OR (O)UTSTANDING BALANCES ONLY (A/O)?", "A\r"},
-                        {"Select Sort Type 1-5", "1"},
-                        {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
-                        {"ENTER STARTING P#", "\r"},
-                        {"ENTER ENDING P#", "\r"}}))
-      << p.screen();
+  ASSERT_TRUE(p.answer(statements_of_every_property("\r"))) << p.screen();
   ASSERT_TRUE(p.wait_for("DISK IS FULL")) << p.screen();
   ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}})) << p.screen();
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
@@ -165,24 +134,13 @@ TEST_F(Printing, TheLedgerScreensPrintsAreFilesOfTheirOwnAtOnce) {
   if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
   make();
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + folder + "/"});
-  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "2"},
-                        {"Tenant Ledger Search Menu", "1"},
-                        {"ENTER ALL OR PART OF NAME TO SEARCH", "smith\r"},
-                        {"> MARY SMITH at 101 ELM STREET < CORRECT (Y/N/END)?", "y\r"},
-                        {"(M)essage or (P)rint", "P"},
-                        {"PRINT COLLECTION TEMPLATE AT BOTTOM OR REPORT (Y/N)?", "n\r"},
-                        {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
-                        {"ENTER STARTING TRANSACTION DATE", "\r"},
-                        {"ENTER ENDING TRANSACTION DATE", "\r"},
-                        {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
-                        {"LINE 1:", "\r"}}))
-      << p.screen();
+  ASSERT_TRUE(p.answer(testing::statement_from_mary_smiths_ledger())) << p.screen();
   ASSERT_TRUE(p.wait_for("(M)essage or (P)rint")) << p.screen();
   const auto statement = files_in(folder);
   ASSERT_EQ(statement.size(), 1u);
   EXPECT_TRUE(statement[0].ends_with("-statement.pdf")) << statement[0];
-  EXPECT_EQ(pages_of(folder + "/" + statement[0]), 1);
-  EXPECT_NE(run("pdftotext '" + folder + "/" + statement[0] + "' -").find("MARY SMITH"),
+  EXPECT_EQ(pdf_pages(folder + "/" + statement[0]), 1);
+  EXPECT_NE(command_output("pdftotext '" + folder + "/" + statement[0] + "' -").find("MARY SMITH"),
             std::string::npos);
 
   ASSERT_TRUE(p.answer({{"(M)essage or (P)rint", "F"}, {"Features Main Menu", ""}})) << p.screen();
@@ -191,7 +149,7 @@ TEST_F(Printing, TheLedgerScreensPrintsAreFilesOfTheirOwnAtOnce) {
   ASSERT_EQ(both.size(), 2u);
   both.erase(std::find(both.begin(), both.end(), statement[0]));
   EXPECT_TRUE(both[0].ends_with("-features.pdf")) << both[0];
-  EXPECT_EQ(pages_of(folder + "/" + both[0]), 1);
+  EXPECT_EQ(pdf_pages(folder + "/" + both[0]), 1);
   ASSERT_TRUE(p.answer({{"Select a number 1-7", "7"},
                         {"(M)essage or (P)rint", "E"},
                         {"Tenant Ledger Search Menu", "4"},
@@ -205,7 +163,7 @@ TEST_F(Printing, TheLedgerScreensPrintsAreFilesOfTheirOwnAtOnce) {
       R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="(-?[0-9.]+)" yMax="(-?[0-9.]+)">)re");
   int words = 0;
   for (const std::string& name : files_in(folder)) {
-    const std::string boxes = run("pdftotext -bbox '" + folder + "/" + name + "' -");
+    const std::string boxes = command_output("pdftotext -bbox '" + folder + "/" + name + "' -");
     for (std::sregex_iterator m(boxes.begin(), boxes.end(), word), end; m != end; ++m, ++words) {
       EXPECT_GE(std::stod((*m)[1]), 18) << name << (*m)[0];
       EXPECT_GE(std::stod((*m)[2]), 18) << name << (*m)[0];
