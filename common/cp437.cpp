@@ -80,19 +80,17 @@ const std::array<Utf8Form, 256> kUtf8 = [] {
   return forms;
 }();
 
-// Appends the UTF-8 form of `pc_text`. Runs of printable ASCII are copied as
-// they stand; a text file leaves out a CR before an LF and each printer
-// control sequence (an escape and its one command byte).
-void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
+// Appends the UTF-8 form of `pc_text`, a byte at a time. A text file leaves
+// out a CR before an LF and each printer control sequence (an escape and
+// its one command byte).
+void append_each(std::string& out, std::string_view pc_text, bool text_file) {
   const char* p = pc_text.data();
   const char* const end = p + pc_text.size();
   while (p < end) {
-    const char* const run = p;
-    while (p < end && printable(*p)) ++p;
-    out.append(run, static_cast<std::size_t>(p - run));
-    if (p == end) break;
     const char c = *p++;
-    if (text_file && c == '\r' && p < end && *p == '\n') {
+    if (printable(c)) {
+      out += c;
+    } else if (text_file && c == '\r' && p < end && *p == '\n') {
       // A line end: the LF alone.
       out += '\n';
       ++p;
@@ -106,6 +104,50 @@ void append_converted(std::string& out, std::string_view pc_text, bool text_file
     } else {
       const Utf8Form& f = kUtf8[static_cast<std::uint8_t>(c)];
       out.append(f.bytes, f.size);
+    }
+  }
+}
+
+// Printable text and line ends alone: it stands as it is, but that a text
+// file leaves out each CR before an LF.
+void append_plain(std::string& out, std::string_view pc_text, bool text_file) {
+  if (!text_file) {
+    out.append(pc_text);
+    return;
+  }
+  for (std::size_t cr; (cr = pc_text.find('\r')) != std::string_view::npos;) {
+    const bool before_lf = cr + 1 < pc_text.size() && pc_text[cr + 1] == '\n';
+    out.append(pc_text.substr(0, before_lf ? cr : cr + 1));
+    pc_text.remove_prefix(cr + 1);
+  }
+  out.append(pc_text);
+}
+
+// The same for any printed bytes: all at once when they are printable text
+// and line ends (nearly every send), else line by line, where a line of
+// printable ASCII stands as it is, with its line end.
+void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
+  if (all_printable_or_line_ends(pc_text)) {
+    append_plain(out, pc_text, text_file);
+    return;
+  }
+  while (!pc_text.empty()) {
+    const std::size_t lf = pc_text.find('\n');
+    const std::size_t length = lf == std::string_view::npos ? pc_text.size() : lf + 1;
+    const std::string_view line = pc_text.substr(0, length);
+    pc_text.remove_prefix(length);
+    // The text before its line end, and whether that is a CR LF a text file
+    // keeps as an LF alone.
+    const bool ended = line.back() == '\n';
+    const bool cr_lf = ended && line.size() > 1 && line[line.size() - 2] == '\r';
+    const std::string_view text = line.substr(0, line.size() - (cr_lf ? 2 : ended ? 1 : 0));
+    if (!all_printable(text)) {
+      append_each(out, line, text_file);
+    } else if (cr_lf && text_file) {
+      out.append(line.substr(0, text.size() + 1));
+      out.back() = '\n';
+    } else {
+      out.append(line);
     }
   }
 }

@@ -42,7 +42,13 @@ void Printer::send(std::size_t length, const Where& where) {
   }
   sending_ = false;
   given_up_ = false;
-  job_sent_ = true;
+  if (!job_sent_) {
+    // The port's block size, and the room for a whole block and the line
+    // that ends it, taken once for the job.
+    block_ = port_.block_size();
+    held_.reserve(block_ + 2 * (kWidth + 2));
+    job_sent_ = true;
+  }
   held_.erase(0, length);
   line_start_ -= length;
 }
@@ -51,10 +57,10 @@ void Printer::line_ended(const Where& where) {
   // The form follows the lines as they are finished; they reach the port in
   // the same order. The job's first line goes out at once, so that a printer
   // that is not ready is found there; later lines gather into blocks.
-  page_.follow(std::string_view(held_).substr(line_start_));
+  page_.follow_line(std::string_view(held_.data() + line_start_, held_.size() - line_start_));
   line_start_ = held_.size();
   columns_ = 0;
-  if (!job_sent_ || line_start_ >= port_.block_size()) send(line_start_, where);
+  if (!job_sent_ || line_start_ >= block_) send(line_start_, where);
 }
 
 void Printer::print_line_of(std::span<const Piece> pieces, const Where& where) {
@@ -270,11 +276,13 @@ int DestinationPrinter::send(std::string_view bytes) {
 int DestinationPrinter::send_to_file(std::string_view bytes) {
   // A plain file keeps the text: UTF-8, "\n" line ends, no control sequences.
   text_.clear();
+  text_.reserve(bytes.size());
   cp437::append_text_utf8(text_, bytes);
   // A plain file raises the file-size signal only with a limit to pass, and
   // then nothing of the send is written past it.
-  const HeldWriteSignals held;
+  std::optional<HeldWriteSignals> held;
   if (size_limit_) {
+    held.emplace();
     struct stat st {};
     if (::fstat(fd_, &st) == 0 &&
         static_cast<std::uint64_t>(st.st_size) + text_.size() > *size_limit_) {

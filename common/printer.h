@@ -216,6 +216,7 @@ class Printer {
   std::size_t line_start_ = 0;  // where the current line begins in held_
   int columns_ = 0;             // characters printed on the current line
   bool job_sent_ = false;       // something of this job reached the port
+  std::size_t block_ = 0;       // the port's block size, taken at the job's start
   bool sending_ = false;        // a send (and its trap) is under way
   PagePosition page_;           // where the paper stands, from the lines finished
   bool given_up_ = false;       // the last send failed and the report was given up

@@ -693,7 +693,7 @@ TEST(PlainFileText, AFileLookedAtWhileTheJobGoesOnHoldsWholeLines) {
 // in one job of many blocks, ends in the file as the PC bytes converted.
 TEST(PlainFileText, IsWhatThePcBytesConvertedGiveForEveryLine) {
   auto print_all = [](Printer& p) {
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 50; ++round) {
       for (const TextScript& script : kTextScripts) script.print(p);
     }
   };
