@@ -39,7 +39,7 @@ class PrinterPort {
   // them; 0 sends every line as it ends.
   virtual std::size_t block_size() const { return kDefaultBlock; }
 
-  static constexpr std::size_t kDefaultBlock = 64 * 1024;
+  static constexpr std::size_t kDefaultBlock = 256 * 1024;
 };
 
 // The production form, from the environment variable RENTORA_PRINTER:

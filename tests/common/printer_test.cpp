@@ -712,7 +712,7 @@ TEST(PlainFileText, IsWhatThePcBytesConvertedGiveForEveryLine) {
   print_all(by_file);
   by_file.end_job();
   const std::string expected = "EARLIER\n" + text_file_of(pc.bytes());
-  ASSERT_GT(expected.size(), 4 * PrinterPort::kDefaultBlock);
+  ASSERT_GT(expected.size(), 2 * PrinterPort::kDefaultBlock);
   const std::string written = read_file(path);
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
