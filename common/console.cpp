@@ -49,6 +49,11 @@ std::string Console::question(std::string_view prompt, bool question_mark) {
   }
 }
 
+std::string Console::question_after(std::string_view text) {
+  screen_.print(text);
+  return question("", true);
+}
+
 std::string Console::line(std::string_view prompt) {
   screen_.print(prompt);
   return read_line();
@@ -77,7 +82,8 @@ int Console::key() {
 }
 
 std::optional<int> Console::poll() {
-  display_.present(screen_);
+  // Between printed lines: the display may leave out a frame the eye would not see.
+  display_.refresh(screen_);
   return keyboard_.poll_key();
 }
 

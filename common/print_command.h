@@ -28,6 +28,9 @@ class PrintCommand : public PrinterPort {
   PrintCommand(const PrintCommand&) = delete;
   PrintCommand& operator=(const PrintCommand&) = delete;
 
+  // The log file from now on.
+  void log_to(std::string log) { log_ = std::move(log); }
+
   // Starts a run at the job's first bytes (and after a failure, with the
   // job's bytes so far first).
   int send(std::string_view bytes) override;

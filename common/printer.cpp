@@ -37,6 +37,7 @@ void Printer::send(std::size_t length, const Where& where) {
       sending_ = false;
       given_up_ = true;
       port_.drop_job();
+      if (on_sent_) on_sent_(false);
       throw;
     }
   }
@@ -49,8 +50,10 @@ void Printer::send(std::size_t length, const Where& where) {
     held_.reserve(block_ + 2 * (kWidth + 2));
     job_sent_ = true;
   }
+  const bool every_line = length >= line_start_;
   held_.erase(0, length);
   line_start_ -= length;
+  if (every_line && on_sent_) on_sent_(true);
 }
 
 void Printer::line_ended(const Where& where) {
@@ -203,8 +206,11 @@ DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::mil
     destination_ = "RENTORA.PRN";
     default_file_ = true;
   } else if (destination_[0] == '|') {
-    other_ =
+    default_log_ = command_log == kCommandLog;
+    auto command =
         std::make_unique<PrintCommand>(destination_.substr(1), timeout_, std::move(command_log));
+    command_ = command.get();
+    other_ = std::move(command);
   } else if (PdfPrinter::is_pdf_destination(destination_)) {
     other_ = std::make_unique<PdfPrinter>(destination_);
   }
@@ -212,6 +218,12 @@ DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::mil
 
 DestinationPrinter::~DestinationPrinter() {
   close_path();
+}
+
+void DestinationPrinter::use_folder(const std::string& folder) {
+  if (default_file_) destination_ = folder + "/RENTORA.PRN";
+  // A print command's error output goes beside the data files too.
+  if (command_ != nullptr && default_log_) command_->log_to(folder + "/" + kCommandLog);
 }
 
 std::string DestinationPrinter::from_environment() {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -43,7 +44,7 @@ class PrinterPort {
 };
 
 // The production form, from the environment variable RENTORA_PRINTER:
-//   unset or empty  append to RENTORA.PRN in the current directory;
+//   unset or empty  append to RENTORA.PRN in the data folder (see use_folder);
 //   "|command"      each print job is piped to the command (see PrintCommand);
 //   a path          a device (character device or FIFO: the bytes as sent) or
 //                   a plain file (appended to, created when missing);
@@ -58,6 +59,8 @@ class PrinterPort {
 // True when `path` names an entry of the device directory (/dev), wherever
 // the path itself leads through "..", links or the current directory.
 bool in_device_directory(const std::string& path);
+
+class PrintCommand;
 
 class DestinationPrinter : public PrinterPort {
  public:
@@ -75,6 +78,10 @@ class DestinationPrinter : public PrinterPort {
   static std::string from_environment();
   // RENTORA_PRINTER_TIMEOUT in seconds (fractions allowed), else the default.
   static std::chrono::milliseconds timeout_from_environment();
+  // Puts the default file RENTORA.PRN in the data folder `folder` (the
+  // current directory until called). A destination that was named stays as
+  // it was named: a relative path is taken from the current directory.
+  void use_folder(const std::string& folder);
 
   int send(std::string_view bytes) override;
   int end_job() override;
@@ -94,7 +101,9 @@ class DestinationPrinter : public PrinterPort {
   // The destination that is no path, when it is one: a PDF file or folder, a
   // print command.
   std::unique_ptr<PrinterPort> other_;
-  bool default_file_ = false;  // RENTORA.PRN of the current directory
+  PrintCommand* command_ = nullptr;  // other_, when it is a print command
+  bool default_log_ = false;         // its log is the one beside the data files
+  bool default_file_ = false;        // RENTORA.PRN of the data folder
   int fd_ = -1;
   Kind kind_ = Kind::PlainFile;
   std::string text_;                         // a send converted for a plain file
@@ -196,6 +205,9 @@ class Printer {
   // part-way down a form ejects it, so that the next job starts at the top
   // (unless it keeps no page count).
   void end_job(const Where& where = Where::current());
+  // Told after each send: true when the port took every line finished so
+  // far, false when the lines of a failed send were given up.
+  void on_sent(std::function<void(bool taken)> f) { on_sent_ = std::move(f); }
 
  private:
   // Sends the first `length` bytes held.
@@ -221,6 +233,7 @@ class Printer {
   PagePosition page_;           // where the paper stands, from the lines finished
   bool given_up_ = false;       // the last send failed and the report was given up
   bool leave_form_ = false;     // the job keeps no page count
+  std::function<void(bool taken)> on_sent_;
 };
 
 }  // namespace rentora

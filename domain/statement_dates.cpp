@@ -17,10 +17,20 @@ int two_digits(std::string_view s, std::size_t at) {
 
 }  // namespace
 
+YearWindow year_window(int today_year) {
+  return YearWindow{today_year - 69, today_year + 30};
+}
+
 int windowed_year(int two_digit_year, int today_year) {
-  const int first = today_year - 80;
+  const int first = year_window(today_year).first;
   const int offset = ((two_digit_year - first) % 100 + 100) % 100;
   return first + offset;
+}
+
+int days_in_month(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 std::optional<long> calendar_day(std::string_view date, int today_year) {
@@ -42,11 +52,8 @@ std::optional<long> real_calendar_day(std::string_view date, int today_year) {
   const int year = static_cast<int>(*number / 10000);
   const int month = static_cast<int>(*number / 100 % 100);
   const int day = static_cast<int>(*number % 100);
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1) return std::nullopt;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  if (day > last) return std::nullopt;
+  if (day > days_in_month(year, month)) return std::nullopt;
   return number;
 }
 

@@ -40,9 +40,10 @@ std::string ledger_bound(const std::string& typed, const char* option, int today
     stored = typed.substr(5, 2) + "-" + typed.substr(8, 2) + "-" + typed.substr(2, 2);
     const auto day = real_calendar_day(stored, today_year);
     if (day && *day / 10000 != std::stoi(typed.substr(0, 4))) {
+      const YearWindow years = year_window(today_year);
       throw ToolError(ToolError::Kind::Usage,
                       std::string(option) + " " + typed + ": the year is outside " +
-                          std::to_string(today_year - 80) + "-" + std::to_string(today_year + 19) +
+                          std::to_string(years.first) + "-" + std::to_string(years.last) +
                           ", the years a two-digit date can stand for");
     }
   } else {
@@ -298,6 +299,16 @@ std::vector<Column> with_key(std::vector<Column> key, const std::vector<Column>&
   return key;
 }
 
+}  // namespace
+
+const std::vector<Column>& tenant_columns() {
+  static const std::vector<Column> kColumns =
+      with_key({{"property", Kind::Integer}}, kTenantFieldColumns);
+  return kColumns;
+}
+
+namespace {
+
 int export_tenants(const OfficeLocks& o, const ExportRequest& q, int today_year, std::ostream& out,
                    std::ostream& err) {
   DayCache days(today_year);
@@ -305,8 +316,7 @@ int export_tenants(const OfficeLocks& o, const ExportRequest& q, int today_year,
   Notes notes;
   if (!q.inactive) {
     const int capacity = std::max(0, read_company(o).capacity);
-    TableWriter w(out, q.format, with_key({{"property", Kind::Integer}}, kTenantFieldColumns),
-                  q.byte_order_mark);
+    TableWriter w(out, q.format, tenant_columns(), q.byte_order_mark);
     in_parts(side.names.count(), notes, err, [&](long begin, long end) {
       visit_active(side, begin, end, capacity, notes, [&](const Visit& v, const RecordView& t) {
         w.integer(v.record);

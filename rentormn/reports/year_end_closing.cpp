@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "domain/backup.h"
 #include "domain/ledger_append.h"
+#include "domain/starting_balance.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
@@ -102,13 +103,12 @@ void close_property(Session& s, int property, const std::string& new_year) {
   Record& line = s.ledger_line();
   const long first = first_ledger_record(property);
   for (long record = first; record <= last_ledger_record(property); ++record) {
-    const bool starting = record == first;
-    line.set_number(ledger::Amount, starting ? t.number(tenant::CurrentBalance) : 0.0f);
-    line.set_text(ledger::Description, starting ? "STARTING BALANCE" : "");
-    line.set_text(ledger::TransactionDate, starting ? new_year : "");
-    line.set_integer(ledger::LedgerPropertyNumber,
-                     starting ? t.integer(tenant::PropertyNumber) : 0);
-    line.set_text(ledger::Remark, "");
+    if (record == first) {
+      set_starting_balance_line(line, t.number(tenant::CurrentBalance), new_year,
+                                t.integer(tenant::PropertyNumber));
+    } else {
+      set_blank_line(line);
+    }
     s.files.write(Channel::Ledger, record);
   }
   t.set_number(tenant::LastLedgerRecord, static_cast<float>(first));
@@ -133,16 +133,15 @@ void year_end_backup(Session& s) {
   // first, as the closing's first operation would undo it, so that the
   // backup holds a whole office.
   s.files.recover();
-  std::vector<std::string> held;
-  for (int c = 1; c <= 8; ++c) {
-    if (s.files.is_open(static_cast<Channel>(c))) {
-      held.push_back(file_spec(static_cast<Channel>(c)).name);
-    }
+  // The files the closing holds open are read through its own open files.
+  std::vector<tool::HeldFile> held;
+  for (Channel c : tool::kAllFiles) {
+    if (DataFile* f = s.files.open_file(c)) held.push_back({c, f});
   }
   for (;;) {
     int code = 0;
     try {
-      backup_office(s.platform.files.directory(), "", held);
+      backup_office(s.platform.files, tool::moment_of(s.platform.clock), held);
       return;
     } catch (const tool::ToolError& e) {
       code = backup_error_code(e);
@@ -183,8 +182,10 @@ void year_end_closing(Session& s) {
     const int last = std::min(capacity, first + kPropertiesPerGroup - 1);
     for (int property = first; property <= last; ++property) {
       s.files.read(Channel::Name, property);
-      show_property(s);
+      // Its line is printed after its writes, so that a run given up at a
+      // failed line keeps only the properties whose lines printed.
       close_property(s, property, dates.new_year);
+      show_property(s);
       r.ListedCount += 1;
       printing_interrupt_check(s);
       if (printing_interrupted(s)) return;

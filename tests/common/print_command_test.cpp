@@ -179,5 +179,17 @@ TEST(PrintCommand, AGivenUpJobAndTheProgramsEndStopTheRun) {
   }
 }
 
+// The log of the office's own print command is beside its data files.
+TEST(PrintCommand, TheLogOfTheDestinationsCommandIsInTheDataFolder) {
+  TempDir data;
+  DestinationPrinter port("|cat >/dev/null; echo 'lp: no queue' >&2; exit 1");
+  port.use_folder(data.path());
+  ASSERT_EQ(port.send("STATEMENT\r\n"), 0);
+  EXPECT_EQ(port.end_job(), error::kDeviceFault);
+  EXPECT_NE(read_file(data.file("PRINTER.LOG")).find("exit status 1\nlp: no queue\n"),
+            std::string::npos);
+  port.drop_job();
+}
+
 }  // namespace
 }  // namespace rentora

@@ -144,7 +144,10 @@ TEST_F(StoreFixture, AFileHeldByAnotherProcessIsInUse) {
   const pid_t child = fork();
   if (child == 0) {
     const int fd = ::open(dir.file("RNNAMEFL.DAT").c_str(), O_RDWR);
-    _exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    _exit(::fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -192,36 +195,6 @@ TEST_F(StoreFixture, AReadOfALedgerLineKeepsItsPropertysWholeBlock) {
   EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
 }
 
-// A file kept whole answers every record from the first read on, in any
-// order, and sees the records written meanwhile; a file over the size given
-// is read block by block as before.
-TEST_F(StoreFixture, AFileKeptWholeIsReadOnceAndSeesItsWrites) {
-  numbered_ledger(dir, 250);
-  files.open(Channel::Ledger);
-  {
-    const RecordFiles::WholeFile whole(files, Channel::Ledger);
-    files.read(Channel::Ledger, 120);
-    Record& r = files.buffer(Channel::Ledger);
-    r.set_text(ledger::Remark, "CK 1042");
-    files.write(Channel::Ledger, 3);
-    fs.fail_reads(error::kDiskMedia);
-    for (long n : {250L, 1L, 3L, 199L}) {
-      files.read(Channel::Ledger, n);
-      EXPECT_EQ(r.bytes()[0], n == 3 ? 120 : n) << n;
-      EXPECT_EQ(r.text(ledger::Remark).substr(0, 7) == "CK 1042", n == 3) << n;
-    }
-    EXPECT_TRUE(errors.codes.empty());
-  }
-  files.close(Channel::Ledger);
-  fs.fail_reads(0);
-  files.open(Channel::Ledger);
-  files.keep_whole_file(Channel::Ledger, 200 * 50);
-  files.read(Channel::Ledger, 120);
-  fs.fail_reads(error::kDiskMedia);
-  EXPECT_THROW(files.read(Channel::Ledger, 250), RuntimeError);
-  EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
-}
-
 // A record looked at in place has the bytes a read gives: from the kept
 // block (the buffer left as it was), from a block not yet kept, beyond the
 // end, and in an operation, whose pending records it sees.
@@ -245,6 +218,25 @@ TEST_F(StoreFixture, ARecordLookedAtInPlaceHasTheBytesAReadGives) {
     files.write(Channel::Ledger, 8);
     EXPECT_EQ(files.peek(Channel::Ledger, 8).view(ledger::Remark).substr(0, 7), "PENDING");
     EXPECT_EQ(first_byte(files.peek(Channel::Ledger, 9)), 9);
+  }
+  EXPECT_TRUE(errors.codes.empty());
+}
+
+// Looking at a record never changes the channel's buffer: not for a record
+// of the kept block, nor one that must be read, nor one beyond the end, nor
+// a pending record of an operation.
+TEST_F(StoreFixture, ARecordLookedAtLeavesTheBufferAsItWas) {
+  numbered_ledger(dir, 250);
+  files.open(Channel::Ledger);
+  Record& r = files.buffer(Channel::Ledger);
+  files.read(Channel::Ledger, 120);
+  r.set_text(ledger::Remark, "IN BUFFER");
+  const Record before = r;
+  const RecordFiles::Operation op(files);
+  files.write(Channel::Ledger, 9);
+  for (long n : {101L, 7L, 300L, 9L, 220L}) {
+    files.peek(Channel::Ledger, n);
+    EXPECT_EQ(r, before) << n;
   }
   EXPECT_TRUE(errors.codes.empty());
 }

@@ -46,7 +46,7 @@ struct RealFaults : ::testing::Test {
   }
   // The statement of MARY SMITH from her ledger screen.
   static ::testing::AssertionResult print_statement_from_the_ledger(PtySession& p) {
-    return p.answer(testing::statement_from_mary_smiths_ledger());
+    return p.answer(testing::print_statement_of_mary_smith());
   }
   // Quits the printer question and leaves the program from the main menu.
   static void quit_and_exit(PtySession& p) {

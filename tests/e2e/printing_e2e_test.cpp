@@ -134,7 +134,7 @@ TEST_F(Printing, TheLedgerScreensPrintsAreFilesOfTheirOwnAtOnce) {
   if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
   make();
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + folder + "/"});
-  ASSERT_TRUE(p.answer(testing::statement_from_mary_smiths_ledger())) << p.screen();
+  ASSERT_TRUE(p.answer(testing::print_statement_of_mary_smith())) << p.screen();
   ASSERT_TRUE(p.wait_for("(M)essage or (P)rint")) << p.screen();
   const auto statement = files_in(folder);
   ASSERT_EQ(statement.size(), 1u);

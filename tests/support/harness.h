@@ -8,12 +8,14 @@
 
 #include "common/clock.h"
 #include "common/display.h"
-#include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/printer.h"
 #include "common/record.h"
 #include "rentormn/state/session.h"
 #include "support/capture_printer.h"
+#include "support/console_forms.h"
+#include "support/faulty_file_system.h"
+#include "support/fixed_clock.h"
 #include "tools/office_builder.h"
 
 namespace rentora::testing {

@@ -1,16 +1,15 @@
 #pragma once
-// Dialogues on the sample office (make_sample_office) that the end-to-end
-// tests of several programs' parts take in the same way.
+// Dialogues of the real program on the sample office, as steps for
+// PtySession::answer.
 #include <vector>
 
 #include "support/pty_session.h"
 
 namespace rentora::testing {
 
-// From the main menu to MARY SMITH's ledger screen, then the print command
-// with every question answered with ENTER (no collection template) up to the
-// comment lines, whose first ENTER starts the statement.
-inline std::vector<PtySession::Step> statement_from_mary_smiths_ledger() {
+// From the main menu to the statement of MARY SMITH printed from her ledger
+// screen: default dates and report date, no notice.
+inline std::vector<PtySession::Step> print_statement_of_mary_smith() {
   return {{"Rentora Main Menu", "2"},
           {"Tenant Ledger Search Menu", "1"},
           {"ENTER ALL OR PART OF NAME TO SEARCH", "smith\r"},

@@ -3,13 +3,18 @@
 // before the operation or exactly as it leaves them, never in between.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/journal.h"
 #include "common/layouts.h"
+#include "rentora/check.h"
+#include "rentora/import.h"
+#include "rentora/late_fees.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_messages.h"
@@ -44,7 +49,37 @@ std::vector<LineFields> lines_of(int n) {
 TenantFields let(const std::string& name) {
   TenantFields t = testing::tenant_named(name, "12 ELM STREET", 450);
   t.OwnerName = "OWNER ONE";
+  t.RentDueDay = "01";
   return t;
+}
+
+// The rentora command's writes to the same office: late fees for the two
+// properties that owe, and an import that renames property 1 and sets up
+// property 3 (made free first) with a starting balance.
+void rentora_late_fees(TestOffice& o) {
+  tool::LateFeeRequest q;
+  q.amount = 25;
+  q.code = 11;
+  q.date = "12-10-26";
+  std::ostringstream out, err;
+  EXPECT_EQ(tool::run_late_fees(o.fs, q, 2026, out, err), 0) << err.str();
+}
+
+void free_property_3_and_write_csv(TestOffice& o) {
+  o.build.tenant_record(Channel::Name, 3, 0, TenantFields{});
+  std::ofstream(o.dir.file("tenants.csv"))
+      << "property,tenant_name,current_balance\r\n1,JOHN SMYTHE,20.00\r\n3,NEW TENANT,-75.50\r\n";
+}
+
+void rentora_import(TestOffice& o) {
+  PosixFileSystem folder(o.dir.path());
+  tool::ImportRequest q;
+  q.update = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(
+      tool::run_import(o.fs, folder, "tenants.csv", "tenants.csv", q, Date{2026, 12, 23}, out, err),
+      0)
+      << err.str();
 }
 
 // Three let properties of one owner, 5, 3 and 2 lines; property 1 has messages.
@@ -111,6 +146,8 @@ const CrashCase kCases[] = {
        o.keys.line("");
      },
      [](TestOffice& o) { quick_posting(o.s); }},
+    {"RentoraLateFees", [](TestOffice&) {}, rentora_late_fees},
+    {"RentoraImport", free_property_3_and_write_csv, rentora_import},
     {"YearEndClosing",
      [](TestOffice& o) { o.keys.line("").line("12-31-26").line("01-01-27").line("").line(""); },
      [](TestOffice& o) { year_end_closing(o.s); }},
@@ -155,6 +192,15 @@ DiskImage restart(const DiskImage& image, bool& undone) {
   return testing::read_disk(dir.path());
 }
 
+// What `rentora check` finds in the files, one finding a line.
+std::string findings_in(const DiskImage& image) {
+  TempDir dir;
+  testing::write_disk(dir.path(), image);
+  std::ostringstream out, err;
+  tool::run_check(dir.path(), out, err);
+  return out.str();
+}
+
 void PrintTo(const CrashCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -180,6 +226,10 @@ TEST_P(CrashTest, ARestartFindsTheWholeOperationOrNoneOfIt) {
   ASSERT_FALSE(whole.crashed);
   ASSERT_EQ(whole.before == whole.after, c.changes_nothing);
   EXPECT_EQ(whole.after.count(kJournalName), 0u);
+  // Each operation leaves the files as sound as it found them: a ledger's
+  // lines, its last record and its balance change together.
+  const std::string findings = findings_in(whole.before);
+  EXPECT_EQ(findings_in(whole.after), findings);
 
   for (long k = 1; k <= whole.changes; ++k) {
     SCOPED_TRACE("stopped at change " + std::to_string(k) + " of " + std::to_string(whole.changes));
