@@ -1,14 +1,14 @@
 #pragma once
-// Printouts read back: the output of a command (poppler's tools read the
-// PDF files), whether poppler-utils is installed, a PDF's pages, the files
+// Printouts read back (command_output, from child_process.h, runs poppler's
+// tools): whether poppler-utils is installed, a PDF's pages, the files
 // a destination folder holds.
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace rentora::testing {
 
-// What `command` (run by the shell) writes to its standard output.
-std::string command_output(const std::string& command);
 // pdfinfo, pdftotext and pdffonts are there; the PDF tests skip without them.
 bool poppler_installed();
 // The pages of a PDF file as pdfinfo counts them; -1 when it reads none.
