@@ -10,9 +10,9 @@
 #include "common/layouts.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "domain/ledger_append.h"
+#include "domain/tool_error.h"
 #include "rentora/csv.h"
-#include "rentora/tool_error.h"
-#include "rentormn/ledger/ledger_append.h"
 
 namespace rentora::tool {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "rentora/office_files.h"
+#include "domain/office_files.h"
 
 namespace rentora::tool {
 

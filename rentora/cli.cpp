@@ -10,11 +10,11 @@
 #include <ostream>
 #include <set>
 
-#include "rentora/backup.h"
+#include "domain/backup.h"
+#include "domain/office_files.h"
+#include "domain/tool_error.h"
 #include "rentora/check.h"
 #include "rentora/export.h"
-#include "rentora/office_files.h"
-#include "rentora/tool_error.h"
 
 namespace rentora::tool {
 namespace {

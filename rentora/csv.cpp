@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "common/cp437.h"
-#include "rentora/tool_error.h"
+#include "domain/tool_error.h"
 
 namespace rentora::tool {
 namespace {

@@ -13,11 +13,11 @@
 #include "common/layouts.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "domain/ledger_append.h"
+#include "domain/ledger_codes.h"
+#include "domain/statement_dates.h"
+#include "domain/tool_error.h"
 #include "rentora/check.h"
-#include "rentora/tool_error.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/ledger/ledger_codes.h"
-#include "rentormn/reports/statement_dates.h"
 
 namespace rentora::tool {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "domain/office_files.h"
 #include "rentora/csv.h"
-#include "rentora/office_files.h"
 
 namespace rentora::tool {
 

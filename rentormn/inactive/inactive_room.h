@@ -4,7 +4,7 @@
 // that each inactive record's room runs from its first ledger record (kept
 // in its CurrentBalance field) to the record before the next inactive
 // record's first one, or to the end of the file for the last record.
-#include "rentormn/ledger/ledger_book.h"
+#include "rentormn/state/ledger_book.h"
 
 namespace rentora {
 

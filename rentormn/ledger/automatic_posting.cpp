@@ -8,12 +8,13 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/ledger/ledger_codes.h"
-#include "rentormn/state/session.h"
+#include "domain/ledger_append.h"
+#include "domain/ledger_codes.h"
+#include "rentormn/ledger/ledger_code_entry.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -254,7 +255,7 @@ bool post_every_property(Session& s, const PostingParameters& run, float& total)
     con.print(" AMOUNT POSTED: $");
     con.print_line(list_number(amount));
     posting.amount = amount;
-    if (!append_ledger_line(s, r, posting, BalanceUpdate::AddAmount)) {
+    if (!append_ledger_line(s.files, r, posting, BalanceUpdate::AddAmount)) {
       con.print_line("LEDGER IS FULL");
       con.pause(2000);
       continue;

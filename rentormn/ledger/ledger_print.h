@@ -1,5 +1,5 @@
 #pragma once
-#include "rentormn/ledger/ledger_book.h"
+#include "rentormn/state/ledger_book.h"
 
 namespace rentora {
 class Session;

@@ -5,12 +5,12 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
+#include "domain/ledger_append.h"
+#include "rentormn/features/property_features.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/ledger_print.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/ledger/transactions.h"
-#include "rentormn/features/property_features.h"
 #include "rentormn/state/session.h"
 
 namespace rentora {

@@ -1,7 +1,7 @@
 #pragma once
 // The ledger screen: the tenant and owner block, the ledger lines with their
 // running balance, the messages and the command line of one property.
-#include "rentormn/ledger/ledger_book.h"
+#include "rentormn/state/ledger_book.h"
 
 namespace rentora {
 class Session;

@@ -7,7 +7,7 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
+#include "domain/ledger_append.h"
 #include "rentormn/ledger/vacate_tenant.h"
 #include "rentormn/state/session.h"
 

@@ -3,7 +3,7 @@
 // vacating ("VACANT") and erasing ("EMPTY").
 #include <string>
 
-#include "rentormn/ledger/ledger_book.h"
+#include "rentormn/state/ledger_book.h"
 
 namespace rentora {
 class Session;

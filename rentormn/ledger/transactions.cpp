@@ -6,8 +6,9 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/ledger/ledger_codes.h"
+#include "domain/ledger_append.h"
+#include "domain/ledger_codes.h"
+#include "rentormn/ledger/ledger_code_entry.h"
 #include "rentormn/ledger/ledger_screen.h"
 #include "rentormn/ledger/tenant_information.h"
 #include "rentormn/state/session.h"
@@ -113,7 +114,7 @@ EntryEnd line_entry(Session& s, const LedgerBook& book, const LedgerRoom& room, 
     } else {
       // Code 0 keeps the description; a typed amount takes the sign of the code.
       if (g.chosen.code != 0 && !g.chosen.description.empty()) description = g.chosen.description;
-      if (!typed.empty()) amount = is_expense_code(g.chosen.code) ? -value : value;
+      if (!typed.empty()) amount = stored_amount(g.chosen.code, value);
     }
 
     con.at_column(10);
@@ -391,8 +392,7 @@ void add_transaction(Session& s, const LedgerBook& book) {
     con.at_column(10);
     typed = con.line(inactive ? "TRANSACTION AMOUNT > $" : "ENTER TRANSACTION AMOUNT > $");
   } while (typed.find(',') != std::string::npos);
-  float amount = text::value_of(typed);
-  if (is_expense_code(g.chosen.code)) amount = -amount;
+  const float amount = stored_amount(g.chosen.code, text::value_of(typed));
 
   con.at_column(10);
   con.print_line(inactive ? "                     ***********" : "               ***********");
@@ -404,7 +404,7 @@ void add_transaction(Session& s, const LedgerBook& book) {
 
   const NewLedgerLine line{amount, g.chosen.description, date, remark};
   const bool written = inactive ? append_inactive_line(s, book, line)
-                                : append_ledger_line(s, g.P, line, BalanceUpdate::Keep);
+                                : append_ledger_line(s.files, g.P, line, BalanceUpdate::Keep);
   if (!written) ledger_full(s, book);
   clear_line_answers(g);
 }

@@ -3,7 +3,7 @@
 // inserts one above a given line, "C" corrects or deletes a line (or, with
 // "I", edits the tenant information). Lines stay contiguous from line 1 of
 // the property's block, and line 1, the starting balance, is protected.
-#include "rentormn/ledger/ledger_book.h"
+#include "rentormn/state/ledger_book.h"
 
 namespace rentora {
 class Session;

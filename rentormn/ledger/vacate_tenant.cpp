@@ -7,10 +7,10 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
-#include "rentormn/ledger/ledger_append.h"
+#include "domain/ledger_append.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/tenant_information.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -7,13 +7,13 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/reports/listing_support.h"
-#include "rentormn/state/session.h"
+#include "domain/ledger_append.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/range_entry.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/listing_support.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {

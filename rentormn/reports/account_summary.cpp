@@ -11,14 +11,14 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/ledger/ledger_codes.h"
-#include "rentormn/reports/listing_support.h"
-#include "rentormn/reports/tenant_block.h"
-#include "rentormn/state/session.h"
+#include "domain/ledger_append.h"
+#include "domain/ledger_codes.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/range_entry.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/listing_support.h"
+#include "rentormn/reports/tenant_block.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -52,7 +52,8 @@ using CodeLists = std::array<std::vector<Posting>, kCodes + 1>;
 // The five characters of a month and day ("MM-DD") at `p` as a number in
 // the order of their text.
 std::uint64_t month_day_order(const char* p) {
-  return static_cast<std::uint64_t>(text::words::ordered_4(p)) << 8 | static_cast<unsigned char>(p[4]);
+  return static_cast<std::uint64_t>(text::words::ordered_4(p)) << 8 |
+         static_cast<unsigned char>(p[4]);
 }
 
 bool is_quit(const std::string& answer) {

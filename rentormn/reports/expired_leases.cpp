@@ -6,13 +6,13 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/reports/listing_support.h"
-#include "rentormn/reports/statement_dates.h"
-#include "rentormn/reports/tenant_block.h"
-#include "rentormn/state/session.h"
+#include "domain/statement_dates.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/listing_support.h"
+#include "rentormn/reports/tenant_block.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 

@@ -5,13 +5,13 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/reports/balance_marker.h"
-#include "rentormn/reports/statement_dates.h"
-#include "rentormn/reports/tenant_block.h"
-#include "rentormn/state/session.h"
+#include "domain/ledger_append.h"
+#include "domain/statement_dates.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/balance_marker.h"
+#include "rentormn/reports/tenant_block.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {

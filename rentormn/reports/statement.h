@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "rentormn/ledger/ledger_book.h"
+#include "rentormn/state/ledger_book.h"
 
 namespace rentora {
 class Session;

@@ -10,8 +10,8 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "domain/ledger_append.h"
 #include "rentormn/state/session.h"
-#include "rentormn/ledger/ledger_append.h"
 
 namespace rentora {
 namespace {

@@ -7,11 +7,12 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
-#include "rentormn/ledger/ledger_append.h"
-#include "rentormn/ledger/ledger_codes.h"
+#include "domain/ledger_append.h"
+#include "domain/ledger_codes.h"
+#include "rentormn/ledger/ledger_code_entry.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -220,7 +221,7 @@ void code_entry(Session& s, QuickPostingValues& v, int r) {
   }
   con.locate(r, 28);
   con.print(v.description);
-  if (is_expense_code(v.code)) v.amount = -v.amount;
+  v.amount = stored_amount(v.code, v.amount);
 }
 
 // D.5. The remark; "NONE" gives a blank remark.
@@ -293,7 +294,7 @@ void post_line(Session& s, QuickPostingValues& v, int P) {
   Console& con = s.con;
   const int r = v.screen_row;
   const NewLedgerLine line{v.amount, v.description, v.date, v.remark};
-  if (!append_ledger_line(s, P, line, BalanceUpdate::AddAmount)) {
+  if (!append_ledger_line(s.files, P, line, BalanceUpdate::AddAmount)) {
     con.locate(r + 2, 1);
     con.print("LEDGER FULL");
     return;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/layouts.h"
+#include "domain/office_files.h"
 #include "rentora/cli.h"
-#include "rentora/office_files.h"
 #include "rentora/programs_office.h"
 #include "rentora/run_command.h"
 

@@ -19,9 +19,9 @@
 #include "common/file_system.h"
 #include "common/layouts.h"
 #include "common/record_files.h"
+#include "domain/ledger_append.h"
+#include "domain/office_files.h"
 #include "rentora/export.h"
-#include "rentora/office_files.h"
-#include "rentormn/ledger/ledger_append.h"
 #include "support/harness.h"
 #include "tools/office_builder.h"
 

@@ -8,8 +8,8 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
+#include "domain/statement_dates.h"
 #include "rentormn/reports/report_menu.h"
-#include "rentormn/reports/statement_dates.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 

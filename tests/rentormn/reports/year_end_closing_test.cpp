@@ -13,7 +13,7 @@
 #include "common/journal.h"
 #include "common/layouts.h"
 #include "common/text.h"
-#include "rentora/backup.h"
+#include "domain/backup.h"
 #include "rentormn/state/error_trap.h"
 #include "support/fixtures.h"
 #include "support/harness.h"

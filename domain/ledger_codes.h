@@ -1,17 +1,14 @@
 #pragma once
 // The ledger codes: 1-9 are income codes (the amount is stored as typed),
-// 10-18 expense codes (stored negated; 10 is the rent charge). The code table
-// and the code entry serve transaction entry and both postings.
+// 10-18 expense codes (stored negated; 10 is the rent charge), each named by
+// one of the 18 descriptions of the company file.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "common/text.h"
-#include "rentormn/state/ledger_state.h"
 
 namespace rentora {
-
-class Session;
 
 inline constexpr int kRentChargeCode = 10;
 
@@ -19,6 +16,12 @@ inline constexpr int kRentChargeCode = 10;
 bool is_ledger_code(float code);
 // True for the expense codes 10-18.
 bool is_expense_code(float code);
+
+// The amount a line of `code` stores for an amount typed: negated for an
+// expense code, as typed otherwise.
+inline float stored_amount(float code, float typed) {
+  return is_expense_code(code) ? -typed : typed;
+}
 
 // The code a stored ledger line belongs to by its description (the line
 // stores the text, not the number): a positive amount among the income codes
@@ -52,14 +55,5 @@ class LedgerCodeMatcher {
   const std::array<std::string, 19>& descriptions_;
   Match last_[2];  // the expense side, the income side
 };
-
-// Prints the table of the 18 descriptions in two columns from the cursor row:
-// the "  INCOME  " and "  EXPENSES  " titles, an empty row, nine rows.
-void show_ledger_code_table(Session& s);
-
-// After the caller's prompt, a question entry (no "? ") read as a number
-// (0 when it is not one). The chosen code becomes that number; a code 1-18
-// also chooses its description, any other number leaves the description.
-void ledger_code_entry(Session& s, std::string_view prompt, LedgerCodeChoice& choice);
 
 }  // namespace rentora

@@ -1,4 +1,4 @@
-#include "rentora/backup.h"
+#include "domain/backup.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -16,7 +16,7 @@
 #include "common/errors.h"
 #include "common/file_system.h"
 #include "common/record_files.h"
-#include "rentora/tool_error.h"
+#include "domain/tool_error.h"
 
 namespace rentora::tool {
 namespace {

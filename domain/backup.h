@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "rentora/office_files.h"
-#include "rentora/tool_error.h"
+#include "domain/office_files.h"
+#include "domain/tool_error.h"
 
 namespace rentora {
 

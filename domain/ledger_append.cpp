@@ -1,9 +1,8 @@
-#include "rentormn/ledger/ledger_append.h"
+#include "domain/ledger_append.h"
 
 #include <cmath>
 
 #include "common/layouts.h"
-#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -37,9 +36,7 @@ int ledger_line_count(int property, float last) {
   return l ? static_cast<int>(*l - first_ledger_record(property) + 1) : 0;
 }
 
-LedgerRoom active_ledger_room(Session& s) {
-  const int property = s.ledger.P;
-  const float last = s.name().number(tenant::LastLedgerRecord);
+LedgerRoom active_ledger_room(int property, float last) {
   LedgerRoom room;
   room.first = first_ledger_record(property);
   room.end = last_ledger_record(property);
@@ -56,34 +53,24 @@ LedgerRoom active_ledger_room(Session& s) {
   return room;
 }
 
-const LedgerBook& active_ledgers() {
-  static const LedgerBook book{LedgerKind::Active, Channel::Name, Channel::Ledger,
-                               Channel::Messages, active_ledger_room};
-  return book;
-}
-
-MessageIndex& message_index(Session& s, const LedgerBook& book) {
-  return book.inactive() ? s.inactive_messages : s.messages;
-}
-
-bool append_ledger_line(Session& s, int property, const NewLedgerLine& line,
+bool append_ledger_line(RecordFiles& files, int property, const NewLedgerLine& line,
                         BalanceUpdate balance) {
-  Record& t = s.name();
+  Record& t = files.buffer(Channel::Name);
   const auto record = next_ledger_record(property, t.number(tenant::LastLedgerRecord));
   if (!record) return false;
-  RecordFiles::Operation line_and_pointer(s.files);
-  Record& l = s.ledger_line();
+  RecordFiles::Operation line_and_pointer(files);
+  Record& l = files.buffer(Channel::Ledger);
   l.set_number(ledger::Amount, line.amount);
   l.set_text(ledger::Description, line.description);
   l.set_text(ledger::TransactionDate, line.date);
   l.set_integer(ledger::LedgerPropertyNumber, property);
   l.set_text(ledger::Remark, line.remark);
-  s.files.write(Channel::Ledger, *record);
+  files.write(Channel::Ledger, *record);
   t.set_number(tenant::LastLedgerRecord, static_cast<float>(*record));
   if (balance == BalanceUpdate::AddAmount) {
     t.set_number(tenant::CurrentBalance, t.number(tenant::CurrentBalance) + line.amount);
   }
-  s.files.write(Channel::Name, property);
+  files.write(Channel::Name, property);
   return true;
 }
 

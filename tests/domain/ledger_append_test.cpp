@@ -1,4 +1,4 @@
-#include "rentormn/ledger/ledger_append.h"
+#include "domain/ledger_append.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ TEST_P(LedgerPointers, NewLinesStayInsideTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pointers, LedgerPointers,
-    ::testing::Values(PointerCase{3, 0, 201, 0}, PointerCase{3, 201, 202, 1}, PointerCase{3, 299, 300, 99},
-                      PointerCase{3, 300, std::nullopt, 100},           // full
-                      PointerCase{3, 301, std::nullopt, 0},             // the next block
-                      PointerCase{3, 150, std::nullopt, 0},             // an earlier block
-                      PointerCase{3, 201.5f, std::nullopt, 0},          // not a record number
+    ::testing::Values(PointerCase{3, 0, 201, 0}, PointerCase{3, 201, 202, 1},
+                      PointerCase{3, 299, 300, 99}, PointerCase{3, 300, std::nullopt, 100},  // full
+                      PointerCase{3, 301, std::nullopt, 0},     // the next block
+                      PointerCase{3, 150, std::nullopt, 0},     // an earlier block
+                      PointerCase{3, 201.5f, std::nullopt, 0},  // not a record number
                       PointerCase{3, -5, std::nullopt, 0}, PointerCase{3, 1e30f, std::nullopt, 0},
                       PointerCase{3, -3e38f, std::nullopt, 0},
                       PointerCase{3, std::numeric_limits<float>::max(), std::nullopt, 0},

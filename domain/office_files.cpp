@@ -1,4 +1,4 @@
-#include "rentora/office_files.h"
+#include "domain/office_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/layouts.h"
-#include "rentora/tool_error.h"
+#include "domain/tool_error.h"
 
 namespace rentora::tool {
 

@@ -1,4 +1,4 @@
-#include "rentormn/ledger/ledger_codes.h"
+#include "domain/ledger_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::array<std::string, 19> code_table() {
   d[4] = field("LATE FEE");
   d[6] = field("RENT PAYMENT");  // a second income code of the same text
   d[10] = field("RENT CHARGED");
-  d[12] = field("LATE FEE");     // the same text on the expense side
+  d[12] = field("LATE FEE");  // the same text on the expense side
   return d;
 }
 
@@ -35,14 +35,11 @@ TEST(LedgerCodeOf, TheFirstCodeOfTheAmountsSideWithTheWholeDescription) {
     const char* description;
     int code;
   } cases[] = {
-      {450, "RENT PAYMENT", 1},   // the first of the two income codes
-      {-450, "RENT CHARGED", 10},
-      {0, "RENT CHARGED", 10},    // no amount counts as an expense
-      {25, "LATE FEE", 4},
-      {-25, "LATE FEE", 12},
-      {450, "RENT CHARGED", 0},   // an expense text on the income side
-      {-450, "RENT PAYMENT", 0},
-      {450, "RENT PAYMENT.", 0},  // a character more
+      {450, "RENT PAYMENT", 1},                               // the first of the two income codes
+      {-450, "RENT CHARGED", 10},   {0, "RENT CHARGED", 10},  // no amount counts as an expense
+      {25, "LATE FEE", 4},          {-25, "LATE FEE", 12},
+      {450, "RENT CHARGED", 0},  // an expense text on the income side
+      {-450, "RENT PAYMENT", 0},    {450, "RENT PAYMENT.", 0},  // a character more
       {450, "STARTING BALANCE", 0},
   };
   for (const auto& c : cases) {

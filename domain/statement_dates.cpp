@@ -1,4 +1,4 @@
-#include "rentormn/reports/statement_dates.h"
+#include "domain/statement_dates.h"
 
 #include <utility>
 

@@ -5,11 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "rentormn/ledger/ledger_book.h"
+#include "common/record_files.h"
 
 namespace rentora {
-
-class Session;
 
 inline constexpr long kLedgerBlockSize = 100;
 
@@ -20,6 +18,19 @@ inline long last_ledger_record(int property) {
   return kLedgerBlockSize * property;
 }
 
+// Where the lines of one ledger live, and how far that ledger may grow.
+struct LedgerRoom {
+  long first = 0;      // record of line 1
+  long end = 0;        // the last record the ledger may ever use
+  long last = 0;       // record of the last line; first - 1 when there is none
+  bool sound = false;  // false: a damaged pointer, no line is read or written
+
+  int lines() const { return sound && last >= first ? static_cast<int>(last - first + 1) : 0; }
+  // No record is left for a new line.
+  bool full() const { return !sound || last >= end; }
+  long record_of_line(int n) const { return first + n - 1; }
+};
+
 // The record for a new line of `property`, or nothing when the block is full.
 // A LastLedgerRecord that does not point into the property's own block (a
 // damaged record) also gives nothing: no line is ever written outside the block.
@@ -29,10 +40,10 @@ std::optional<long> next_ledger_record(int property, float last_ledger_record);
 // point into the block.
 int ledger_line_count(int property, float last_ledger_record);
 
-// The room of the active ledger of s.ledger.P, whose TenantRecord is in the
-// name buffer: its block, and no sound lines when LastLedgerRecord does not
-// point into it.
-LedgerRoom active_ledger_room(Session& s);
+// The room of the active ledger of `property` whose TenantRecord holds
+// `last_ledger_record`: its block, and no sound lines when the pointer does
+// not point into it.
+LedgerRoom active_ledger_room(int property, float last_ledger_record);
 
 struct NewLedgerLine {
   float amount = 0;  // signed as stored
@@ -48,6 +59,7 @@ enum class BalanceUpdate { Keep, AddAmount };
 // with AddAmount, CurrentBalance + amount) in the TenantRecord, which is
 // written to record `property`; both as one operation. Returns false, writing
 // nothing, when the ledger is full.
-bool append_ledger_line(Session& s, int property, const NewLedgerLine& line, BalanceUpdate balance);
+bool append_ledger_line(RecordFiles& files, int property, const NewLedgerLine& line,
+                        BalanceUpdate balance);
 
 }  // namespace rentora

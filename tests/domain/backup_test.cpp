@@ -1,4 +1,4 @@
-#include "rentora/backup.h"
+#include "domain/backup.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -19,10 +19,10 @@
 #include "common/errors.h"
 #include "common/file_system.h"
 #include "common/journal.h"
+#include "domain/tool_error.h"
 #include "rentora/cli.h"
 #include "rentora/programs_office.h"
 #include "rentora/run_command.h"
-#include "rentora/tool_error.h"
 
 namespace rentora {
 namespace {

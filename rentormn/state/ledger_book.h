@@ -7,25 +7,12 @@
 // the same dialogues on both; where the inactive ledgers differ the routines
 // branch on the book.
 #include "common/record_files.h"
+#include "domain/ledger_append.h"
 
 namespace rentora {
 
 class Session;
 struct MessageIndex;
-
-// Where the lines of the ledger whose TenantRecord is in the names buffer
-// live, and how far that ledger may grow.
-struct LedgerRoom {
-  long first = 0;      // record of line 1
-  long end = 0;        // the last record the ledger may ever use
-  long last = 0;       // record of the last line; first - 1 when there is none
-  bool sound = false;  // false: a damaged pointer, no line is read or written
-
-  int lines() const { return sound && last >= first ? static_cast<int>(last - first + 1) : 0; }
-  // No record is left for a new line.
-  bool full() const { return !sound || last >= end; }
-  long record_of_line(int n) const { return first + n - 1; }
-};
 
 enum class LedgerKind { Active, Inactive };
 
@@ -42,6 +29,10 @@ struct LedgerBook {
 
 // The active ledgers: property P owns records 100P-99 to 100P.
 const LedgerBook& active_ledgers();
+
+// The room of the active ledger of s.ledger.P, whose TenantRecord is in the
+// name buffer.
+LedgerRoom active_ledger_room(Session& s);
 
 // The message index of the book's message file.
 MessageIndex& message_index(Session& s, const LedgerBook& book);
