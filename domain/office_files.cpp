@@ -79,6 +79,7 @@ OfficeLocks::OfficeLocks(std::string dir, LockMode mode,
       release();
       throw ToolError(ToolError::Kind::CannotRead, p + ": not a regular file");
     }
+    sizes_[static_cast<std::size_t>(c) - 1] = static_cast<std::uint64_t>(st.st_size);
     const bool held =
         std::find(held_by_caller.begin(), held_by_caller.end(), name) != held_by_caller.end();
     if (held) continue;
@@ -212,6 +213,24 @@ std::string OfficeLocks::journal_path() const {
 
 std::string OfficeLocks::path(Channel c) const {
   return (dir_.empty() ? std::string(".") : dir_) + "/" + file_spec(c).name;
+}
+
+void OfficeLocks::read_at(Channel c, std::uint64_t offset, std::span<std::uint8_t> out) const {
+  const std::uint64_t size = this->size(c);
+  const std::size_t wanted =
+      offset >= size ? 0
+                     : static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - offset));
+  const int fd = fds_[static_cast<std::size_t>(c) - 1];
+  std::size_t done = 0;
+  while (done < wanted) {
+    const ssize_t n =
+        ::pread(fd, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw system_failure(ToolError::Kind::CannotRead, path(c), errno);
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::uint8_t{0});
 }
 
 OfficeFiles OfficeLocks::read() const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,16 @@ class OfficeLocks {
   const std::string& dir() const { return dir_; }
   std::string path(Channel c) const;
 
+  // Reading the locked files in blocks, for the jobs that go through an
+  // office without holding it in memory. Whether the file was there when
+  // the locks were taken, and its size then (0 when missing).
+  bool present(Channel c) const { return fds_[static_cast<std::size_t>(c) - 1] >= 0; }
+  std::uint64_t size(Channel c) const { return sizes_[static_cast<std::size_t>(c) - 1]; }
+  // Bytes at `offset` of a file; what lies beyond that size reads as
+  // zeros. Safe from several threads at once; a failed read raises
+  // ToolError CannotRead.
+  void read_at(Channel c, std::uint64_t offset, std::span<std::uint8_t> out) const;
+
   // Exclusive locks only: empties the journal held with the files, makes
   // that durable and removes it, so that nothing is ever rolled back over
   // files put in place meanwhile. Nothing without a journal.
@@ -117,6 +128,7 @@ class OfficeLocks {
   std::string journal_path() const;
   std::string dir_;
   std::array<int, 8> fds_;
+  std::array<std::uint64_t, 8> sizes_{};
   int journal_fd_ = -1;
 };
 

@@ -27,31 +27,61 @@ std::string name_of(Channel c) {
   return file_spec(c).name;
 }
 
+Finding finding(Channel c, long record, const char* field, std::string text,
+                Finding::Spoils spoils = Finding::Spoils::Nothing, long owner = 0) {
+  return Finding{name_of(c), record, field, std::move(text), spoils, owner};
+}
+
+// The lines 1 to `lines` of the property: each inside the file and owned
+// by the property. False when one of them is not.
+bool ledger_lines(int property, int lines, RecordWindow& ledger, const FindingSink& found) {
+  if (lines == 0) return true;
+  const long first = first_ledger_record(property);
+  const long last = first + lines - 1;
+  if (last > ledger.count()) {
+    found(finding(Channel::Name, property, "LastLedgerRecord",
+                  std::to_string(last) + " is beyond the end of RNLDGRFL.DAT (" +
+                      std::to_string(ledger.count()) + " records)",
+                  Finding::Spoils::Property, property));
+    return false;
+  }
+  bool sound = true;
+  for (long rec = first; rec <= last; ++rec) {
+    const int owner = ledger.record(rec).integer(ledger::LedgerPropertyNumber);
+    if (owner == property) continue;
+    found(finding(Channel::Ledger, rec, "LedgerPropertyNumber",
+                  "holds " + std::to_string(owner) + ", but the line is line " +
+                      std::to_string(rec - first + 1) + " of property " + std::to_string(property),
+                  Finding::Spoils::Property, property));
+    sound = false;
+  }
+  return sound;
+}
+
 class Checker {
  public:
-  explicit Checker(const OfficeFiles& office) : o_(office) {}
+  Checker(const OfficeLocks& office, const FindingSink& found)
+      : o_(office), found_(found), company_(read_company(office)) {}
 
-  std::vector<Finding> run() {
+  void run() {
     file_sizes();
     capacity_value();
     tenant_records();
     capacity_bound();
-    inactive_records();
+    check_inactive_records(o_, found_);
     message_pools(Channel::Messages, "property");
     message_pools(Channel::InactiveMessages, "R#");
-    return std::move(found_);
   }
 
  private:
-  void add(Channel c, long record, const char* field, std::string text,
-           Finding::Spoils spoils = Finding::Spoils::Nothing, long owner = 0) {
-    found_.push_back(Finding{name_of(c), record, field, std::move(text), spoils, owner});
+  void add(Channel c, long record, const char* field, std::string text) {
+    found_(finding(c, record, field, std::move(text)));
   }
 
   // The system rounds a record count down; the bytes over are never read.
   void file_sizes() {
     for (Channel c : kAllFiles) {
-      const std::size_t size = o_.bytes(c).size();
+      const std::uint64_t size = o_.size(c);
       const std::size_t length = file_spec(c).record_length;
       if (size % length == 0) continue;
       add(c, 0, "",
@@ -62,78 +92,36 @@ class Checker {
   }
 
   void capacity_value() {
-    if (o_.count(Channel::Company) >= 1 && o_.capacity() < 0) {
+    if (company_.has_record && company_.capacity < 0) {
       add(Channel::Company, 1, "PropertyCapacity",
-          std::to_string(o_.capacity()) + " is below 0; no property number is accepted");
+          std::to_string(company_.capacity) + " is below 0; no property number is accepted");
     }
   }
 
-  // The active tenant records and their ledger blocks.
+  // The active tenant records and their ledger blocks, both files read in
+  // record order.
   void tenant_records() {
-    const long count = o_.count(Channel::Name);
-    for (long r = 1; r <= count; ++r) {
-      const RecordView t = o_.record(Channel::Name, r);
-      const int number = t.integer(tenant::PropertyNumber);
-      if (number == 0) continue;  // never written: not a set-up property
-      if (number != r) {
-        add(Channel::Name, r, "PropertyNumber",
-            "holds " + std::to_string(number) + ", neither 0 nor the record number",
-            Finding::Spoils::Property, r);
-        continue;
-      }
-      const int property = static_cast<int>(r);
-      const bool free = tenant::is_unused_name(t.text(tenant::TenantName));
-      if (!free) highest_set_up_ = property;
-      const float last = t.number(tenant::LastLedgerRecord);
-      const int lines = ledger_line_count(property, last);
-      if (last != 0 && lines == 0) {
-        add(Channel::Name, r, "LastLedgerRecord",
-            number_text(last) + " is outside the property's block " +
-                std::to_string(first_ledger_record(property)) + "-" +
-                std::to_string(last_ledger_record(property)),
-            Finding::Spoils::Property, r);
-        continue;
-      }
-      if (!ledger_lines(property, lines)) continue;
-      if (!free) stored_balance(property, t, lines);
+    RecordWindow names(o_, Channel::Name);
+    RecordWindow ledger(o_, Channel::Ledger);
+    for (long r = 1; r <= names.count(); ++r) {
+      const RecordView t = names.record(r);
+      const std::optional<int> lines = check_tenant_record(r, t, ledger, found_);
+      if (t.integer(tenant::PropertyNumber) != r) continue;
+      if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
+      highest_set_up_ = static_cast<int>(r);
+      if (lines) stored_balance(static_cast<int>(r), t, *lines, ledger);
     }
-  }
-
-  // The lines 1 to `lines` of the property: each inside the file and owned
-  // by the property. False when one of them is not.
-  bool ledger_lines(int property, int lines) {
-    if (lines == 0) return true;
-    const long first = first_ledger_record(property);
-    const long last = first + lines - 1;
-    if (last > o_.count(Channel::Ledger)) {
-      add(Channel::Name, property, "LastLedgerRecord",
-          std::to_string(last) + " is beyond the end of RNLDGRFL.DAT (" +
-              std::to_string(o_.count(Channel::Ledger)) + " records)",
-          Finding::Spoils::Property, property);
-      return false;
-    }
-    bool sound = true;
-    for (long rec = first; rec <= last; ++rec) {
-      const int owner = o_.record(Channel::Ledger, rec).integer(ledger::LedgerPropertyNumber);
-      if (owner == property) continue;
-      add(Channel::Ledger, rec, "LedgerPropertyNumber",
-          "holds " + std::to_string(owner) + ", but the line is line " +
-              std::to_string(rec - first + 1) + " of property " + std::to_string(property),
-          Finding::Spoils::Property, property);
-      sound = false;
-    }
-    return sound;
   }
 
   // CurrentBalance against the single-precision sum of the lines, as the
   // ledger screen computes it; sums of many amounts differ in their last
   // bits when added in another order, which is not damage.
-  void stored_balance(int property, const RecordView& t, int lines) {
+  void stored_balance(int property, const RecordView& t, int lines, RecordWindow& ledger) {
     const long first = first_ledger_record(property);
     float sum = 0;
     double magnitude = 0;
     for (long rec = first; rec < first + lines; ++rec) {
-      const float a = o_.record(Channel::Ledger, rec).number(ledger::Amount);
+      const float a = ledger.record(rec).number(ledger::Amount);
       sum += a;
       magnitude += std::fabs(static_cast<double>(a));
     }
@@ -147,88 +135,14 @@ class Checker {
 
   void capacity_bound() {
     if (highest_set_up_ == 0) return;
-    const bool has_record = o_.count(Channel::Company) >= 1;
-    const int capacity = has_record ? std::max(0, o_.capacity()) : 0;
+    const bool has_record = company_.has_record;
+    const int capacity = has_record ? std::max(0, company_.capacity) : 0;
     if (capacity >= highest_set_up_) return;
     add(Channel::Company, has_record ? 1 : 0, has_record ? "PropertyCapacity" : "",
-        (has_record ? "is " + std::to_string(o_.capacity())
+        (has_record ? "is " + std::to_string(company_.capacity)
                     : std::string("holds no company record")) +
             ", below property " + std::to_string(highest_set_up_) +
             ", the highest set-up property, which the programs can then never reach");
-  }
-
-  struct Room {
-    long record;  // R#
-    long first;
-    long end;  // last record of its lines; first - 1 when it has none
-  };
-
-  // The inactive records: R# in PropertyNumber, the first ledger record in
-  // CurrentBalance and the last in LastLedgerRecord (0 when none), each
-  // tenant's lines apart from every other's.
-  void inactive_records() {
-    const long count = o_.count(Channel::InactiveName);
-    const long ledger_count = o_.count(Channel::InactiveLedger);
-    std::vector<Room> rooms;
-    for (long r = 1; r <= count; ++r) {
-      const RecordView t = o_.record(Channel::InactiveName, r);
-      const int number = t.integer(tenant::PropertyNumber);
-      if (number != r) {
-        add(Channel::InactiveName, r, "PropertyNumber",
-            "holds " + std::to_string(number) + ", not the record number (R#)",
-            Finding::Spoils::InactiveRecord, r);
-        continue;
-      }
-      const float first = t.number(tenant::CurrentBalance);
-      const float last = t.number(tenant::LastLedgerRecord);
-      if (!(first >= 1) || std::floor(first) != first ||
-          first > static_cast<float>(ledger_count + 1)) {
-        add(Channel::InactiveName, r, "CurrentBalance",
-            "first ledger record " + number_text(first) + " is not a record of RNLDGROF.DAT (" +
-                std::to_string(ledger_count) + " records)",
-            Finding::Spoils::InactiveRecord, r);
-        continue;
-      }
-      const long f = static_cast<long>(first);
-      if (last != 0 && (std::floor(last) != last || last < first - 1)) {
-        add(Channel::InactiveName, r, "LastLedgerRecord",
-            "last ledger record " + number_text(last) + " is before the first, " +
-                std::to_string(f),
-            Finding::Spoils::InactiveRecord, r);
-        continue;
-      }
-      if (last > static_cast<float>(ledger_count)) {
-        add(Channel::InactiveName, r, "LastLedgerRecord",
-            "last ledger record " + number_text(last) + " is beyond the end of RNLDGROF.DAT (" +
-                std::to_string(ledger_count) + " records)",
-            Finding::Spoils::InactiveRecord, r);
-        continue;
-      }
-      rooms.push_back(Room{r, f, last == 0 ? f - 1 : static_cast<long>(last)});
-    }
-    overlaps(rooms);
-  }
-
-  // Taken in the order of their first records, a tenant's lines must end
-  // before the next tenant's begin.
-  void overlaps(std::vector<Room> rooms) {
-    std::stable_sort(rooms.begin(), rooms.end(),
-                     [](const Room& a, const Room& b) { return a.first < b.first; });
-    const Room* reach = nullptr;  // the room reaching furthest so far
-    for (const Room& b : rooms) {
-      if (reach != nullptr && (reach->end >= b.first || reach->first == b.first)) {
-        add(Channel::InactiveName, reach->record, "LastLedgerRecord",
-            "lines " + std::to_string(reach->first) + "-" + std::to_string(reach->end) +
-                " run into the room of R# " + std::to_string(b.record) + ", whose lines start at " +
-                std::to_string(b.first),
-            Finding::Spoils::InactiveRecord, reach->record);
-        add(Channel::InactiveName, b.record, "CurrentBalance",
-            "first ledger record " + std::to_string(b.first) + " lies in the room of R# " +
-                std::to_string(reach->record),
-            Finding::Spoils::InactiveRecord, b.record);
-      }
-      if (reach == nullptr || b.end > reach->end) reach = &b;
-    }
   }
 
   // A property (or R#) has at most one message record: the programs find
@@ -236,9 +150,9 @@ class Checker {
   // beginning with "EMP") hold nothing.
   void message_pools(Channel c, const char* owner_name) {
     std::map<int, long> first_of;
-    const long count = o_.count(c);
-    for (long r = 1; r <= count; ++r) {
-      const RecordView m = o_.record(c, r);
+    RecordWindow pool(o_, c);
+    for (long r = 1; r <= pool.count(); ++r) {
+      const RecordView m = pool.record(r);
       const int owner = m.integer(message::MessagePropertyNumber);
       if (owner == 0) continue;
       if (text::starts_with(m.text(message::Message1), "EMP") &&
@@ -254,10 +168,39 @@ class Checker {
     }
   }
 
-  const OfficeFiles& o_;
-  std::vector<Finding> found_;
+  const OfficeLocks& o_;
+  const FindingSink& found_;
+  const CompanySettings company_;
   int highest_set_up_ = 0;
 };
+
+struct Room {
+  long record;  // R#
+  long first;
+  long end;  // last record of its lines; first - 1 when it has none
+};
+
+// Taken in the order of their first records, a tenant's lines must end
+// before the next tenant's begin.
+void overlaps(std::vector<Room> rooms, const FindingSink& found) {
+  std::stable_sort(rooms.begin(), rooms.end(),
+                   [](const Room& a, const Room& b) { return a.first < b.first; });
+  const Room* reach = nullptr;  // the room reaching furthest so far
+  for (const Room& b : rooms) {
+    if (reach != nullptr && (reach->end >= b.first || reach->first == b.first)) {
+      found(finding(Channel::InactiveName, reach->record, "LastLedgerRecord",
+                    "lines " + std::to_string(reach->first) + "-" + std::to_string(reach->end) +
+                        " run into the room of R# " + std::to_string(b.record) +
+                        ", whose lines start at " + std::to_string(b.first),
+                    Finding::Spoils::InactiveRecord, reach->record));
+      found(finding(Channel::InactiveName, b.record, "CurrentBalance",
+                    "first ledger record " + std::to_string(b.first) + " lies in the room of R# " +
+                        std::to_string(reach->record),
+                    Finding::Spoils::InactiveRecord, b.record));
+    }
+    if (reach == nullptr || b.end > reach->end) reach = &b;
+  }
+}
 
 }  // namespace
 
@@ -268,27 +211,103 @@ std::string finding_line(const Finding& f) {
   return line + ": " + f.text;
 }
 
-std::vector<Finding> check_office(const OfficeFiles& office) {
-  return Checker(office).run();
+std::optional<int> check_tenant_record(long r, const RecordView& t, RecordWindow& ledger,
+                                       const FindingSink& found) {
+  const int number = t.integer(tenant::PropertyNumber);
+  if (number == 0) return std::nullopt;  // never written: not a set-up property
+  if (number != r) {
+    found(finding(Channel::Name, r, "PropertyNumber",
+                  "holds " + std::to_string(number) + ", neither 0 nor the record number",
+                  Finding::Spoils::Property, r));
+    return std::nullopt;
+  }
+  const int property = number;
+  const float last = t.number(tenant::LastLedgerRecord);
+  const int lines = ledger_line_count(property, last);
+  if (last != 0 && lines == 0) {
+    found(finding(Channel::Name, r, "LastLedgerRecord",
+                  number_text(last) + " is outside the property's block " +
+                      std::to_string(first_ledger_record(property)) + "-" +
+                      std::to_string(last_ledger_record(property)),
+                  Finding::Spoils::Property, r));
+    return std::nullopt;
+  }
+  if (!ledger_lines(property, lines, ledger, found)) return std::nullopt;
+  return lines;
+}
+
+// The inactive records: R# in PropertyNumber, the first ledger record in
+// CurrentBalance and the last in LastLedgerRecord (0 when none), each
+// tenant's lines apart from every other's.
+void check_inactive_records(const OfficeLocks& office, const FindingSink& found) {
+  RecordWindow names(office, Channel::InactiveName);
+  const long ledger_count = record_count(office, Channel::InactiveLedger);
+  std::vector<Room> rooms;
+  for (long r = 1; r <= names.count(); ++r) {
+    const RecordView t = names.record(r);
+    const int number = t.integer(tenant::PropertyNumber);
+    if (number != r) {
+      found(finding(Channel::InactiveName, r, "PropertyNumber",
+                    "holds " + std::to_string(number) + ", not the record number (R#)",
+                    Finding::Spoils::InactiveRecord, r));
+      continue;
+    }
+    const float first = t.number(tenant::CurrentBalance);
+    const float last = t.number(tenant::LastLedgerRecord);
+    if (!(first >= 1) || std::floor(first) != first ||
+        first > static_cast<float>(ledger_count + 1)) {
+      found(finding(Channel::InactiveName, r, "CurrentBalance",
+                    "first ledger record " + number_text(first) +
+                        " is not a record of RNLDGROF.DAT (" + std::to_string(ledger_count) +
+                        " records)",
+                    Finding::Spoils::InactiveRecord, r));
+      continue;
+    }
+    const long f = static_cast<long>(first);
+    if (last != 0 && (std::floor(last) != last || last < first - 1)) {
+      found(finding(
+          Channel::InactiveName, r, "LastLedgerRecord",
+          "last ledger record " + number_text(last) + " is before the first, " + std::to_string(f),
+          Finding::Spoils::InactiveRecord, r));
+      continue;
+    }
+    if (last > static_cast<float>(ledger_count)) {
+      found(finding(Channel::InactiveName, r, "LastLedgerRecord",
+                    "last ledger record " + number_text(last) +
+                        " is beyond the end of RNLDGROF.DAT (" + std::to_string(ledger_count) +
+                        " records)",
+                    Finding::Spoils::InactiveRecord, r));
+      continue;
+    }
+    rooms.push_back(Room{r, f, last == 0 ? f - 1 : static_cast<long>(last)});
+  }
+  overlaps(std::move(rooms), found);
+}
+
+void check_office(const OfficeLocks& office, const FindingSink& found) {
+  Checker(office, found).run();
 }
 
 int run_check(const std::string& dir, std::ostream& out, std::ostream& err) {
-  OfficeFiles office;
+  long findings = 0;
   try {
-    office = read_office(dir);
+    const OfficeLocks locks(dir, LockMode::Shared);
+    require_office(locks);
+    check_office(locks, [&](const Finding& f) {
+      out << finding_line(f) << "\n";
+      ++findings;
+    });
   } catch (const ToolError& e) {
     err << "rentora check: " << e.what() << "\n";
     return 2;
   }
-  const std::vector<Finding> found = check_office(office);
-  for (const Finding& f : found) out << finding_line(f) << "\n";
   out.flush();
-  if (found.empty()) {
+  if (findings == 0) {
     err << "rentora check: " << dir << ": no damage found\n";
     return 0;
   }
-  err << "rentora check: " << dir << ": " << found.size()
-      << (found.size() == 1 ? " finding\n" : " findings\n");
+  err << "rentora check: " << dir << ": " << findings
+      << (findings == 1 ? " finding\n" : " findings\n");
   return 1;
 }
 

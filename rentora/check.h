@@ -1,12 +1,14 @@
 #pragma once
 // The data checker: every rule of the files that a program relies on,
-// checked on an office read into memory, one finding per broken rule with
-// the file, the record and the field.
+// checked on a locked office, one finding per broken rule with the file,
+// the record and the field.
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "domain/office_files.h"
+#include "rentora/office_records.h"
 
 namespace rentora::tool {
 
@@ -29,8 +31,25 @@ struct Finding {
 // "RNNAMEFL.DAT record 7 LastLedgerRecord: 812 is outside ...".
 std::string finding_line(const Finding& f);
 
-// Every finding in the office, file by file in record order.
-std::vector<Finding> check_office(const OfficeFiles& office);
+// Where the findings go, one at a time as they are made.
+using FindingSink = std::function<void(Finding)>;
+
+// Every finding in the office, file by file in record order. The files are
+// read in blocks; what is kept meanwhile is a few facts per inactive record
+// and per message owner.
+void check_office(const OfficeLocks& office, const FindingSink& found);
+
+// The findings of active tenant record r (`tenant`) and its ledger lines
+// that make the property unreadable as it stands (Finding::Spoils::Property),
+// as check_office makes them. Returns the number of its ledger lines when
+// the record is a set-up property's and sound; nothing when it was never
+// written or is damaged.
+std::optional<int> check_tenant_record(long r, const RecordView& tenant, RecordWindow& ledger,
+                                       const FindingSink& found);
+
+// The findings of the inactive tenant records (RNNAMEOF.DAT), as
+// check_office makes them.
+void check_inactive_records(const OfficeLocks& office, const FindingSink& found);
 
 // `rentora check`: reads the office under the programs' locks and prints the
 // findings. 0 when clean, 1 when it found damage, 2 when it could not read.

@@ -1,20 +1,20 @@
 #include "rentora/cli.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 
+#include "common/journal.h"
+#include "common/output_file.h"
 #include "domain/backup.h"
 #include "domain/office_files.h"
 #include "domain/tool_error.h"
 #include "rentora/check.h"
 #include "rentora/export.h"
+#include "rentora/office_records.h"
 
 namespace rentora::tool {
 namespace {
@@ -41,8 +41,9 @@ constexpr const char* kCheckHelp =
     "Reads the eight data files, never writing them, while no program holds them,\n"
     "and prints one line per finding: the file, the record and the field, and what\n"
     "is wrong. Exit status 0 when nothing is found, 1 when damage is found, 2 when\n"
-    "the files could not be read (missing directory, a file in use, an operation of\n"
-    "RENTORMN cut off and not yet undone: start RENTORMN once to undo it).\n";
+    "the files could not be read (missing directory, no office there: no\n"
+    "CATSETUP.DAT, a file in use, an operation of RENTORMN cut off and not yet\n"
+    "undone: start RENTORMN once to undo it).\n";
 
 constexpr const char* kBackupHelp =
     "usage: rentora backup [DIR] [--to FOLDER]\n"
@@ -78,10 +79,15 @@ constexpr const char* kExportHelp =
     "\n"
     "Output options:\n"
     "  --format csv|json   CSV (the default) or JSON Lines\n"
-    "  --output FILE       write to FILE instead of standard output\n"
+    "  --output FILE       write to FILE instead of standard output (made readable\n"
+    "                      by its owner only)\n"
+    "  --bom               begin the CSV with a UTF-8 byte-order mark, for\n"
+    "                      spreadsheets that need one to read UTF-8\n"
     "\n"
     "Text is UTF-8, dates YYYY-MM-DD (a stored date that is no calendar date is\n"
-    "kept in the _text column beside it), amounts with two decimals. Damaged\n"
+    "kept in the _text column beside it), amounts with two decimals. In CSV a\n"
+    "text that a spreadsheet would take for a formula (one beginning with =, +,\n"
+    "-, @, a tab or a carriage return) gets an apostrophe in front. Damaged\n"
     "records are named on standard error and left out (exit status 1). Files left\n"
     "half written by an operation of RENTORMN cut off are not read (exit status 2):\n"
     "start RENTORMN once to undo it.\n";
@@ -169,18 +175,36 @@ int command_restore(const Parsed& p, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-// True when `path` is one of the office's own data files.
-bool is_office_file(const std::string& path, const std::string& dir) {
-  struct stat target {};
-  if (::stat(path.c_str(), &target) != 0) return false;
-  for (Channel c : kAllFiles) {
-    struct stat st {};
-    const std::string p = dir + "/" + file_spec(c).name;
-    if (::stat(p.c_str(), &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino) {
-      return true;
-    }
+// The output file an export names, opened and emptied; never one of the
+// office's data files or its journal, whether named as they are or reached
+// another way.
+std::unique_ptr<OutputFile> open_output(const std::string& output, const std::string& dir) {
+  const auto slash = output.find_last_of('/');
+  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : output.substr(0, slash));
+  auto refuse = [&] {
+    return ToolError(Kind::Usage, "--output " + output + " is one of the office's data files");
+  };
+  if ((is_data_file_name(name) || name == kJournalName) && OutputFile::same_file(folder, dir)) {
+    throw refuse();
   }
-  return false;
+  std::unique_ptr<OutputFile> file;
+  if (const int e = OutputFile::open(output, file)) {
+    if (e == ELOOP) {
+      throw ToolError(Kind::CannotWrite,
+                      output +
+                          " is a symbolic link of another user and is not followed (name "
+                          "the file it leads to, if that is the one meant)");
+    }
+    throw system_failure(Kind::CannotWrite, output, e);
+  }
+  for (Channel c : kAllFiles) {
+    if (file->is(dir + "/" + file_spec(c).name)) throw refuse();
+  }
+  if (file->is(dir + "/" + kJournalName)) throw refuse();
+  if (const int e = file->empty()) throw system_failure(Kind::CannotWrite, output, e);
+  return file;
 }
 
 int command_export(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
@@ -228,25 +252,31 @@ int command_export(const Parsed& p, std::ostream& out, std::ostream& err, Clock&
   } else {
     throw ToolError(Kind::Usage, "--format " + format + ": choose csv or json");
   }
+  q.byte_order_mark = p.flags.count("--bom") != 0;
   q = checked_request(q, clock.today().year);
   const std::string output = value_or(p, "--output");
-  if (!output.empty() && is_office_file(output, dir)) {
-    throw ToolError(Kind::Usage, "--output " + output + " is one of the office's data files");
-  }
 
-  const OfficeFiles office = read_office(dir);
+  // The files stay locked while the rows are written, so that they are one
+  // office from the first row to the last.
+  const OfficeLocks locks(dir, LockMode::Shared);
+  require_office(locks);
   int skipped = 0;
   if (output.empty()) {
-    skipped = write_export(office, q, clock.today().year, out, err);
+    skipped = write_export(locks, q, clock.today().year, out, err);
   } else {
-    std::ofstream file(output, std::ios::binary | std::ios::trunc);
-    if (!file) throw system_failure(Kind::CannotWrite, output, errno);
+    const std::unique_ptr<OutputFile> file = open_output(output, dir);
+    OutputFileBuffer buffer(*file);
+    std::ostream stream(&buffer);
     try {
-      skipped = write_export(office, q, clock.today().year, file, err);
-      file.close();
-      if (!file) throw ToolError(Kind::CannotWrite, output + ": could not be written");
+      try {
+        skipped = write_export(locks, q, clock.today().year, stream, err);
+      } catch (const ToolError& e) {
+        if (buffer.error() == 0) throw;
+        throw system_failure(Kind::CannotWrite, output, buffer.error());
+      }
+      if (const int e = file->close()) throw system_failure(Kind::CannotWrite, output, e);
     } catch (...) {
-      std::remove(output.c_str());
+      file->discard();
       throw;
     }
   }
@@ -267,7 +297,7 @@ const std::map<std::string, Command>& commands() {
       {"export",
        {kExportHelp,
         {"--from", "--to", "--property", "--format", "--output"},
-        {"--help", "--inactive"}}},
+        {"--help", "--inactive", "--bom"}}},
   };
   return kCommands;
 }

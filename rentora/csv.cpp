@@ -55,9 +55,29 @@ std::uint8_t needs_of(std::string_view s) {
 
 }  // namespace
 
-TableWriter::TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns)
+namespace {
+
+bool starts_a_formula(char c) {
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+}  // namespace
+
+bool needs_formula_guard(std::string_view field) {
+  const std::size_t text = field.find_first_not_of('\'');
+  return text != std::string_view::npos && starts_a_formula(field[text]);
+}
+
+std::string_view without_formula_guard(std::string_view field) {
+  if (field.empty() || field[0] != '\'' || !needs_formula_guard(field)) return field;
+  return field.substr(1);
+}
+
+TableWriter::TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns,
+                         bool byte_order_mark)
     : out_(&out), format_(format), columns_(std::move(columns)), buffer_(kFlushAt + 4096, '\0') {
   if (format_ != OutputFormat::Csv) return;
+  if (byte_order_mark) put("\xEF\xBB\xBF");
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (i > 0) put(',');
     put(columns_[i].name);
@@ -115,11 +135,15 @@ void TableWriter::text_cell(std::string_view s) {
 void TableWriter::text_cell(std::string_view s, std::uint8_t needs) {
   begin_cell(ColumnKind::Text);
   if (format_ == OutputFormat::Csv) {
+    const bool guard =
+        !s.empty() && (starts_a_formula(s[0]) || (s[0] == '\'' && needs_formula_guard(s)));
     if (!(needs & kQuoteInCsv)) {
+      if (guard) put('\'');
       put(s);
       return;
     }
     put('"');
+    if (guard) put('\'');
     for (const char c : s) {
       if (c == '"') put('"');
       put(c);

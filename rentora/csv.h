@@ -48,9 +48,25 @@ inline char* write_amount(char* out, float value) {
   return out;
 }
 
+// A spreadsheet opening a CSV file takes a field that begins with "=", "+",
+// "-", "@", a tab or a carriage return for a formula, so a remark typed as
+// "=HYPERLINK(...)" would be a live formula. Such a text field is written
+// with an apostrophe in front, which spreadsheets read as "this is text" and
+// do not show. A field that already begins with apostrophes before one of
+// those characters gets one more, so that the guard can always be taken
+// off again: the fields that carry one are exactly those whose apostrophes
+// are followed by one of the characters. Numbers are never guarded.
+bool needs_formula_guard(std::string_view field);
+// A CSV field as it was before the guard: one leading apostrophe removed
+// where the field carries the guard.
+std::string_view without_formula_guard(std::string_view field);
+
 class TableWriter {
  public:
-  TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns);
+  // `byte_order_mark`: CSV that begins with the UTF-8 byte-order mark, for
+  // the spreadsheets that read UTF-8 only then.
+  TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns,
+              bool byte_order_mark = false);
   // A writer of rows kept in memory, without the header, for a part of an
   // export made apart and passed on (pass_on) in its place.
   TableWriter(OutputFormat format, std::vector<Column> columns);

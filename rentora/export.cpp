@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <map>
 #include <ostream>
-#include <set>
-#include <span>
 #include <thread>
 #include <vector>
 
@@ -70,35 +69,6 @@ std::string month_day_bound(const std::string& typed, const char* option) {
   return md;
 }
 
-// Which records the checker found damaged, with the first finding of each.
-class Damage {
- public:
-  explicit Damage(const OfficeFiles& office) {
-    for (const Finding& f : check_office(office)) {
-      if (f.spoils == Finding::Spoils::Property) property_.emplace(f.owner, finding_line(f));
-      if (f.spoils == Finding::Spoils::InactiveRecord) inactive_.emplace(f.owner, finding_line(f));
-    }
-  }
-  // True (and named on `err`, once) when the record is damaged.
-  bool spoiled(bool inactive, long owner, std::ostream& err) {
-    auto& which = inactive ? inactive_ : property_;
-    const auto it = which.find(owner);
-    if (it == which.end()) return false;
-    if (reported_.insert({inactive, owner}).second) {
-      err << "rentora export: left out " << (inactive ? "inactive record R# " : "property ")
-          << owner << ": " << it->second << "\n";
-      ++skipped;
-    }
-    return true;
-  }
-  int skipped = 0;
-
- private:
-  std::map<long, std::string> property_;
-  std::map<long, std::string> inactive_;
-  std::set<std::pair<bool, long>> reported_;
-};
-
 // real_calendar_day for the stored dates of an export, remembered: a ledger
 // export meets the same few hundred dates again and again.
 class DayCache {
@@ -151,6 +121,85 @@ std::optional<int> old_property_number(const RecordView& t) {
   return std::stoi(s);
 }
 
+// An export goes through the tenant file in parts of this many records,
+// each part's messages sent on when it is done; a large ledger export makes
+// parts side by side on the machine's processors.
+constexpr long kPart = 256;
+
+// What an export says on the error stream as it goes, and how many damaged
+// records it left out.
+struct Notes {
+  std::string text;
+  int skipped = 0;
+  void left_out(bool inactive, long owner, const std::string& why) {
+    text += std::string("rentora export: left out ") +
+            (inactive ? "inactive record R# " : "property ") + std::to_string(owner) + ": " + why +
+            "\n";
+    ++skipped;
+  }
+  void send(std::ostream& err) {
+    err << text;
+    text.clear();
+  }
+};
+
+// Records 1 to `count` in parts, in order: part(begin, end) for records
+// begin to end - 1, its notes sent after it.
+template <class Part>
+void in_parts(long count, Notes& notes, std::ostream& err, Part part) {
+  for (long begin = 1; begin <= count; begin += kPart) {
+    part(begin, std::min(count + 1, begin + kPart));
+    notes.send(err);
+  }
+}
+
+// The tenant and ledger files of the active or the inactive side, read in
+// blocks by whoever makes a part.
+struct Side {
+  Side(const OfficeLocks& o, bool inactive)
+      : names(o, inactive ? Channel::InactiveName : Channel::Name),
+        lines(o, inactive ? Channel::InactiveLedger : Channel::Ledger) {}
+  RecordWindow names;
+  RecordWindow lines;
+};
+
+// Whether active tenant record r is damaged, as the checker finds it (the
+// first finding noted as the reason it is left out), and the number of its
+// ledger lines when it is a sound set-up property's.
+struct Checked {
+  bool spoiled = false;
+  std::optional<int> lines;
+};
+Checked checked_property(long r, const RecordView& t, Side& side, Notes& notes) {
+  std::optional<std::string> why;
+  Checked c;
+  c.lines = check_tenant_record(r, t, side.lines, [&](const Finding& f) {
+    if (!why) why = finding_line(f);
+  });
+  c.spoiled = why.has_value();
+  if (c.spoiled) notes.left_out(false, r, *why);
+  return c;
+}
+
+// The inactive records the checker finds damaged, with the first finding
+// of each: the inactive tenant file is checked whole before an export of
+// it, since lines running into another tenant's room spoil both records.
+class InactiveDamage {
+ public:
+  explicit InactiveDamage(const OfficeLocks& o) {
+    check_inactive_records(o, [&](const Finding& f) {
+      if (f.spoils == Finding::Spoils::InactiveRecord) first_.emplace(f.owner, finding_line(f));
+    });
+  }
+  const std::string* why(long r) const {
+    const auto it = first_.find(r);
+    return it == first_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::map<long, std::string> first_;
+};
+
 // The records an export visits: set-up properties 1 to the capacity, or the
 // inactive records that hold a tenant.
 struct Visit {
@@ -159,46 +208,49 @@ struct Visit {
   long last_line;
 };
 
-std::vector<Visit> active_visits(const OfficeFiles& o, Damage& damage, std::ostream& err) {
-  std::vector<Visit> v;
-  const long count = o.count(Channel::Name);
-  const long capacity = std::max(0, o.capacity());
-  for (long r = 1; r <= count; ++r) {
-    const RecordView t = o.record(Channel::Name, r);
-    if (damage.spoiled(false, r, err)) continue;
-    if (t.integer(tenant::PropertyNumber) != r) continue;
+// visit(Visit, tenant record) for each set-up property among records begin
+// to end - 1; damaged ones and those beyond the capacity are noted and left
+// out.
+template <class Visitor>
+void visit_active(Side& side, long begin, long end, int capacity, Notes& notes, Visitor visit) {
+  for (long r = begin; r < end; ++r) {
+    const RecordView t = side.names.record(r);
+    const Checked c = checked_property(r, t, side, notes);
+    if (!c.lines) continue;
     if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
     if (r > capacity) {
-      err << "rentora export: left out property " << r << ": beyond the PropertyCapacity of "
-          << capacity << ", which the programs never reach\n";
-      ++damage.skipped;
+      notes.text += "rentora export: left out property " + std::to_string(r) +
+                    ": beyond the PropertyCapacity of " + std::to_string(capacity) +
+                    ", which the programs never reach\n";
+      ++notes.skipped;
       continue;
     }
-    const int p = static_cast<int>(r);
-    const int lines = ledger_line_count(p, t.number(tenant::LastLedgerRecord));
-    v.push_back(Visit{r, first_ledger_record(p), first_ledger_record(p) + lines - 1});
+    const long first = first_ledger_record(static_cast<int>(r));
+    visit(Visit{r, first, first + *c.lines - 1}, t);
   }
-  return v;
 }
 
-std::vector<Visit> inactive_visits(const OfficeFiles& o, Damage& damage, std::ostream& err) {
-  std::vector<Visit> v;
-  const long count = o.count(Channel::InactiveName);
-  for (long r = 1; r <= count; ++r) {
-    if (damage.spoiled(true, r, err)) continue;
-    const RecordView t = o.record(Channel::InactiveName, r);
+// The same for the inactive records begin to end - 1.
+template <class Visitor>
+void visit_inactive(Side& side, long begin, long end, const InactiveDamage& damage, Notes& notes,
+                    Visitor visit) {
+  for (long r = begin; r < end; ++r) {
+    if (const std::string* why = damage.why(r)) {
+      notes.left_out(true, r, *why);
+      continue;
+    }
+    const RecordView t = side.names.record(r);
     if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;  // erased
     const auto first = static_cast<long>(t.number(tenant::CurrentBalance));
     const float last = t.number(tenant::LastLedgerRecord);
-    v.push_back(Visit{r, first, last == 0 ? first - 1 : static_cast<long>(last)});
+    visit(Visit{r, first, last == 0 ? first - 1 : static_cast<long>(last)}, t);
   }
-  return v;
 }
 
-float sum_of_lines(const OfficeFiles& o, Channel c, const Visit& v) {
+float sum_of_lines(RecordWindow& lines, const Visit& v) {
   float sum = 0;
   for (long rec = v.first_line; rec <= v.last_line; ++rec) {
-    sum += o.record(c, rec).number(ledger::Amount);
+    sum += lines.record(rec).number(ledger::Amount);
   }
   return sum;
 }
@@ -246,69 +298,92 @@ std::vector<Column> with_key(std::vector<Column> key, const std::vector<Column>&
   return key;
 }
 
-int export_tenants(const OfficeFiles& o, const ExportRequest& q, int today_year, std::ostream& out,
+int export_tenants(const OfficeLocks& o, const ExportRequest& q, int today_year, std::ostream& out,
                    std::ostream& err) {
-  Damage damage(o);
   DayCache days(today_year);
+  Side side(o, q.inactive);
+  Notes notes;
   if (!q.inactive) {
-    TableWriter w(out, q.format, with_key({{"property", Kind::Integer}}, kTenantFieldColumns));
-    for (const Visit& v : active_visits(o, damage, err)) {
-      const RecordView t = o.record(Channel::Name, v.record);
-      w.integer(v.record);
-      tenant_fields(w, t, days, false);
-      w.amount(t.number(tenant::CurrentBalance));
-      w.stored_text(t.text(tenant::Comment));
-      w.end_row();
-    }
+    const int capacity = std::max(0, read_company(o).capacity);
+    TableWriter w(out, q.format, with_key({{"property", Kind::Integer}}, kTenantFieldColumns),
+                  q.byte_order_mark);
+    in_parts(side.names.count(), notes, err, [&](long begin, long end) {
+      visit_active(side, begin, end, capacity, notes, [&](const Visit& v, const RecordView& t) {
+        w.integer(v.record);
+        tenant_fields(w, t, days, false);
+        w.amount(t.number(tenant::CurrentBalance));
+        w.stored_text(t.text(tenant::Comment));
+        w.end_row();
+      });
+    });
     w.flush();
-    return damage.skipped;
+    return notes.skipped;
   }
   std::vector<Column> columns =
       with_key({{"record", Kind::Integer}, {"old_property", Kind::Text}}, kTenantFieldColumns);
   columns.insert(columns.end() - 1,
                  {{"first_ledger_record", Kind::Integer}, {"last_ledger_record", Kind::Integer}});
-  TableWriter w(out, q.format, columns);
-  for (const Visit& v : inactive_visits(o, damage, err)) {
-    const RecordView t = o.record(Channel::InactiveName, v.record);
-    w.integer(v.record);
-    w.text(old_property_text(t));
-    tenant_fields(w, t, days, true);
-    // An inactive record keeps no balance: CurrentBalance holds its first
-    // ledger record. The balance is the sum of its lines.
-    w.amount(sum_of_lines(o, Channel::InactiveLedger, v));
-    w.integer(v.first_line);
-    if (v.last_line >= v.first_line) {
-      w.integer(v.last_line);
-    } else {
-      w.empty();
-    }
-    w.stored_text(t.text(tenant::Comment));
-    w.end_row();
-  }
+  TableWriter w(out, q.format, columns, q.byte_order_mark);
+  const InactiveDamage damage(o);
+  in_parts(side.names.count(), notes, err, [&](long begin, long end) {
+    visit_inactive(side, begin, end, damage, notes, [&](const Visit& v, const RecordView& t) {
+      w.integer(v.record);
+      w.text(old_property_text(t));
+      tenant_fields(w, t, days, true);
+      // An inactive record keeps no balance: CurrentBalance holds its first
+      // ledger record. The balance is the sum of its lines.
+      w.amount(sum_of_lines(side.lines, v));
+      w.integer(v.first_line);
+      if (v.last_line >= v.first_line) {
+        w.integer(v.last_line);
+      } else {
+        w.empty();
+      }
+      w.stored_text(t.text(tenant::Comment));
+      w.end_row();
+    });
+  });
   w.flush();
-  return damage.skipped;
+  return notes.skipped;
 }
 
 // What every part of a ledger export shares.
 struct LedgerExport {
-  const OfficeFiles& o;
+  const OfficeLocks& o;
   const ExportRequest& q;
+  const std::vector<Column>& columns;
   std::array<std::string, 19> descriptions;
+  int capacity;
+  const InactiveDamage* damage;  // the inactive side only
   StatementDateRange range;
   int today_year;
 };
 
-void write_ledger_rows(TableWriter& w, const LedgerExport& x, std::span<const Visit> visits) {
-  const Channel names = x.q.inactive ? Channel::InactiveName : Channel::Name;
-  const Channel lines = x.q.inactive ? Channel::InactiveLedger : Channel::Ledger;
+// A part of a ledger export: its rows, its notes and whether a record of
+// the property asked for was in it.
+struct LedgerPart {
+  std::string rows;
+  Notes notes;
+  bool matched = false;
+};
+
+// The rows of the ledger lines of records begin to end - 1.
+void write_ledger_part(TableWriter& w, const LedgerExport& x, Side& side, long begin, long end,
+                       LedgerPart& part) {
   DayCache days(x.today_year);
-  for (const Visit& v : visits) {
-    const std::string old = x.q.inactive ? old_property_text(x.o.record(names, v.record)) : "";
+  auto rows = [&](const Visit& v, const RecordView& t) {
+    const std::string old = x.q.inactive ? old_property_text(t) : "";
+    if (x.q.property) {
+      const std::optional<int> number =
+          x.q.inactive ? old_property_number(t) : std::optional<int>(static_cast<int>(v.record));
+      if (number != x.q.property) return;
+    }
+    part.matched = true;
     // Every line counts towards the running balance, also those the dates
     // leave out, as on the statements.
     float balance = 0;
     for (long rec = v.first_line; rec <= v.last_line; ++rec) {
-      const RecordView l = x.o.record(lines, rec);
+      const RecordView l = side.lines.record(rec);
       const float amount = l.number(ledger::Amount);
       balance += amount;
       const std::string_view date = l.text(ledger::TransactionDate);
@@ -329,14 +404,25 @@ void write_ledger_rows(TableWriter& w, const LedgerExport& x, std::span<const Vi
       w.amount(balance);
       w.end_row();
     }
+  };
+  if (x.q.inactive) {
+    visit_inactive(side, begin, end, *x.damage, part.notes, rows);
+  } else {
+    visit_active(side, begin, end, x.capacity, part.notes, rows);
   }
 }
 
-int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year, std::ostream& out,
+LedgerPart ledger_part(const LedgerExport& x, long begin, long end) {
+  Side side(x.o, x.q.inactive);
+  TableWriter w(x.q.format, x.columns);
+  LedgerPart part;
+  write_ledger_part(w, x, side, begin, end, part);
+  part.rows = w.take_rows();
+  return part;
+}
+
+int export_ledgers(const OfficeLocks& o, const ExportRequest& q, int today_year, std::ostream& out,
                    std::ostream& err) {
-  Damage damage(o);
-  const LedgerExport x{o, q, o.code_descriptions(), StatementDateRange(q.from, q.to, today_year),
-                       today_year};
   std::vector<Column> columns = {{"line", Kind::Integer},   {"date", Kind::Text},
                                  {"date_text", Kind::Text}, {"description", Kind::Text},
                                  {"code", Kind::Integer},   {"amount", Kind::Amount},
@@ -344,58 +430,69 @@ int export_ledgers(const OfficeFiles& o, const ExportRequest& q, int today_year,
   columns = q.inactive
                 ? with_key({{"record", Kind::Integer}, {"old_property", Kind::Text}}, columns)
                 : with_key({{"property", Kind::Integer}}, columns);
-  TableWriter w(out, q.format, columns);
-  std::vector<Visit> visits =
-      q.inactive ? inactive_visits(o, damage, err) : active_visits(o, damage, err);
-  if (q.property) {
-    std::erase_if(visits, [&](const Visit& v) {
-      const std::optional<int> number =
-          q.inactive ? old_property_number(o.record(Channel::InactiveName, v.record))
-                     : std::optional<int>(static_cast<int>(v.record));
-      return number != q.property;
-    });
-    if (visits.empty()) {
-      err << "rentora export: "
-          << (q.inactive ? "no inactive record of old property " : "property ") << *q.property
-          << (q.inactive ? "\n" : " is not a set-up property\n");
-    }
-  }
-
-  // A large office is written in parts of a few hundred properties, made
-  // side by side on the machine's processors and passed on in their order.
-  constexpr std::size_t kPart = 256;
+  const CompanySettings company = read_company(o);
+  std::optional<InactiveDamage> damage;
+  if (q.inactive) damage.emplace(o);
+  const LedgerExport x{o,
+                       q,
+                       columns,
+                       company.descriptions,
+                       std::max(0, company.capacity),
+                       damage ? &*damage : nullptr,
+                       StatementDateRange(q.from, q.to, today_year),
+                       today_year};
+  TableWriter w(out, q.format, columns, q.byte_order_mark);
+  const long count = record_count(o, q.inactive ? Channel::InactiveName : Channel::Name);
   const std::size_t workers =
       q.workers != 0 ? q.workers
                      : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-  if (workers == 1 || visits.size() <= kPart) {
-    write_ledger_rows(w, x, visits);
+  int skipped = 0;
+  bool matched = false;
+  if (workers == 1 || count <= kPart) {
+    Side side(o, q.inactive);
+    LedgerPart part;
+    in_parts(count, part.notes, err,
+             [&](long begin, long end) { write_ledger_part(w, x, side, begin, end, part); });
+    skipped = part.notes.skipped;
+    matched = part.matched;
   } else {
-    for (std::size_t start = 0; start < visits.size(); start += kPart * workers) {
-      std::vector<std::future<std::string>> parts;
-      for (std::size_t begin = start; begin < std::min(visits.size(), start + kPart * workers);
-           begin += kPart) {
-        const std::span<const Visit> part(visits.data() + begin,
-                                          std::min(kPart, visits.size() - begin));
-        parts.push_back(std::async(std::launch::async, [&x, &q, &columns, part] {
-          TableWriter rows(q.format, columns);
-          write_ledger_rows(rows, x, part);
-          return rows.take_rows();
-        }));
-      }
-      for (auto& part : parts) w.pass_on(part.get());
+    // Parts made side by side, at most one per processor at a time, and
+    // passed on in their order as each is done.
+    std::deque<std::future<LedgerPart>> making;
+    long next = 1;
+    auto start_part = [&] {
+      const long begin = next;
+      const long end = std::min(count + 1, begin + kPart);
+      making.push_back(
+          std::async(std::launch::async, [&x, begin, end] { return ledger_part(x, begin, end); }));
+      next = end;
+    };
+    while (making.size() < workers && next <= count) start_part();
+    while (!making.empty()) {
+      LedgerPart part = making.front().get();
+      making.pop_front();
+      if (next <= count) start_part();
+      part.notes.send(err);
+      skipped += part.notes.skipped;
+      matched = matched || part.matched;
+      w.pass_on(part.rows);
     }
   }
+  if (q.property && !matched) {
+    err << "rentora export: " << (q.inactive ? "no inactive record of old property " : "property ")
+        << *q.property << (q.inactive ? "\n" : " is not a set-up property\n");
+  }
   w.flush();
-  return damage.skipped;
+  return skipped;
 }
 
 // The account summary's totals: the same properties, the same date test on
 // the month and day, the same classification and the same single-precision
 // sums in the same order as the printed report.
-int export_summary(const OfficeFiles& o, const ExportRequest& q, std::ostream& out,
+int export_summary(const OfficeLocks& o, const ExportRequest& q, std::ostream& out,
                    std::ostream& err) {
-  Damage damage(o);
-  const auto descriptions = o.code_descriptions();
+  const CompanySettings company = read_company(o);
+  const auto& descriptions = company.descriptions;
   TableWriter w(out, q.format,
                 {{"scope", Kind::Text},
                  {"property", Kind::Integer},
@@ -403,7 +500,8 @@ int export_summary(const OfficeFiles& o, const ExportRequest& q, std::ostream& o
                  {"code", Kind::Integer},
                  {"description", Kind::Text},
                  {"postings", Kind::Integer},
-                 {"total", Kind::Amount}});
+                 {"total", Kind::Amount}},
+                q.byte_order_mark);
   std::array<float, 19> grand{};
   std::array<long, 19> grand_count{};
   auto total_row = [&](const char* scope, std::optional<long> property, std::string_view name,
@@ -427,45 +525,50 @@ int export_summary(const OfficeFiles& o, const ExportRequest& q, std::ostream& o
     w.end_row();
   };
 
-  const int capacity = std::max(0, o.capacity());
-  for (int p = 1; p <= capacity; ++p) {
-    if (damage.spoiled(false, p, err)) continue;
-    const RecordView t = o.record(Channel::Name, p);
-    if (!tenant::is_let_name(t.text(tenant::TenantName))) continue;
-    const int lines = ledger_line_count(p, t.number(tenant::LastLedgerRecord));
-    if (lines == 0) continue;
-    std::array<float, 19> subtotal{};
-    std::array<long, 19> count{};
-    const long first = first_ledger_record(p);
-    for (long rec = first; rec < first + lines; ++rec) {
-      const RecordView l = o.record(Channel::Ledger, rec);
-      const std::string_view date = l.text(ledger::TransactionDate);
-      const std::string_view month_day = date.substr(0, 5);
-      if (text::less(month_day, q.from) || text::less(q.to, month_day)) continue;
-      const float amount = l.number(ledger::Amount);
-      const auto k = static_cast<std::size_t>(
-          ledger_code_of(amount, l.text(ledger::Description), descriptions));
-      if (k == 0) continue;
-      subtotal[k] += amount;
-      grand[k] += amount;
-      ++count[k];
-      ++grand_count[k];
-    }
-    const std::string_view name = t.text(tenant::TenantName);
-    for (int side = 0; side < 2; ++side) {
-      float side_total = 0;
-      long side_count = 0;
-      for (int k = side == 0 ? 1 : 10; k <= (side == 0 ? 9 : 18); ++k) {
-        const auto at = static_cast<std::size_t>(k);
-        if (count[at] == 0) continue;
-        total_row("property", p, name, k, descriptions[at], count[at], subtotal[at]);
-        side_total += subtotal[at];
-        side_count += count[at];
+  Side side(o, false);
+  Notes notes;
+  const long last = std::min<long>(std::max(0, company.capacity), side.names.count());
+  in_parts(last, notes, err, [&](long begin, long end) {
+    for (long r = begin; r < end; ++r) {
+      const int p = static_cast<int>(r);
+      const RecordView t = side.names.record(p);
+      if (checked_property(p, t, side, notes).spoiled) continue;
+      if (!tenant::is_let_name(t.text(tenant::TenantName))) continue;
+      const int lines = ledger_line_count(p, t.number(tenant::LastLedgerRecord));
+      if (lines == 0) continue;
+      std::array<float, 19> subtotal{};
+      std::array<long, 19> count{};
+      const long first = first_ledger_record(p);
+      for (long rec = first; rec < first + lines; ++rec) {
+        const RecordView l = side.lines.record(rec);
+        const std::string_view date = l.text(ledger::TransactionDate);
+        const std::string_view month_day = date.substr(0, 5);
+        if (text::less(month_day, q.from) || text::less(q.to, month_day)) continue;
+        const float amount = l.number(ledger::Amount);
+        const auto k = static_cast<std::size_t>(
+            ledger_code_of(amount, l.text(ledger::Description), descriptions));
+        if (k == 0) continue;
+        subtotal[k] += amount;
+        grand[k] += amount;
+        ++count[k];
+        ++grand_count[k];
       }
-      total_row("property", p, name, 0, side == 0 ? "TOTAL INCOME" : "TOTAL EXPENSES", side_count,
-                side_total);
+      const std::string_view name = t.text(tenant::TenantName);
+      for (int side_of = 0; side_of < 2; ++side_of) {
+        float side_total = 0;
+        long side_count = 0;
+        for (int k = side_of == 0 ? 1 : 10; k <= (side_of == 0 ? 9 : 18); ++k) {
+          const auto at = static_cast<std::size_t>(k);
+          if (count[at] == 0) continue;
+          total_row("property", p, name, k, descriptions[at], count[at], subtotal[at]);
+          side_total += subtotal[at];
+          side_count += count[at];
+        }
+        total_row("property", p, name, 0, side_of == 0 ? "TOTAL INCOME" : "TOTAL EXPENSES",
+                  side_count, side_total);
+      }
     }
-  }
+  });
   float income = 0;
   float expenses = 0;
   long income_count = 0;
@@ -482,12 +585,16 @@ int export_summary(const OfficeFiles& o, const ExportRequest& q, std::ostream& o
   total_row("office", std::nullopt, "", 0, "DIFFERENCE", income_count + expense_count,
             income + expenses);
   w.flush();
-  return damage.skipped;
+  return notes.skipped;
 }
 
 }  // namespace
 
 ExportRequest checked_request(ExportRequest r, int today_year) {
+  if (r.byte_order_mark && r.format != OutputFormat::Csv) {
+    throw ToolError(ToolError::Kind::Usage,
+                    "--bom is for CSV; JSON Lines never begin with a byte-order mark");
+  }
   if (r.kind == ExportKind::Summary) {
     if (r.inactive) {
       throw ToolError(ToolError::Kind::Usage, "the summary is of the active files only");
@@ -511,7 +618,7 @@ ExportRequest checked_request(ExportRequest r, int today_year) {
   return r;
 }
 
-int write_export(const OfficeFiles& office, const ExportRequest& request, int today_year,
+int write_export(const OfficeLocks& office, const ExportRequest& request, int today_year,
                  std::ostream& out, std::ostream& err) {
   switch (request.kind) {
     case ExportKind::Tenants:

@@ -22,6 +22,7 @@ struct ExportRequest {
   std::string to;
   std::optional<int> property;  // ledgers: one property (inactive: its old number)
   OutputFormat format = OutputFormat::Csv;
+  bool byte_order_mark = false;  // CSV only
   // Processors a large ledger export is made on; 0: the machine's, up to 4.
   unsigned workers = 0;
 };
@@ -30,9 +31,10 @@ struct ExportRequest {
 // "MM-DD-YY"; raises ToolError Usage with the reason when one is wrong.
 ExportRequest checked_request(ExportRequest r, int today_year);
 
-// Writes the rows of a checked request for an office read into memory.
-// Returns the number of damaged records left out, each named on `err`.
-int write_export(const OfficeFiles& office, const ExportRequest& request, int today_year,
+// Writes the rows of a checked request for a locked office as it reads its
+// records. Returns the number of damaged records left out, each named on
+// `err`.
+int write_export(const OfficeLocks& office, const ExportRequest& request, int today_year,
                  std::ostream& out, std::ostream& err);
 
 }  // namespace rentora::tool

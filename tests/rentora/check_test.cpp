@@ -23,10 +23,11 @@ using testing::TestOffice;
 // Where each finding is: the file, record and field of its line.
 std::vector<std::string> finding_places(const TestOffice& o) {
   std::vector<std::string> places;
-  for (const auto& f : tool::check_office(tool::read_office(o.dir.path()))) {
-    const std::string line = tool::finding_line(f);
-    places.push_back(line.substr(0, line.find(':')));
-  }
+  tool::check_office(tool::OfficeLocks(o.dir.path(), tool::LockMode::Shared),
+                     [&](const tool::Finding& f) {
+                       const std::string line = tool::finding_line(f);
+                       places.push_back(line.substr(0, line.find(':')));
+                     });
   return places;
 }
 
@@ -175,6 +176,26 @@ TEST(CheckCommand, ExitStatusSaysCleanDamagedOrUnreadable) {
   const Ran missing = rentora({"check", o.dir.file("NO-SUCH-FOLDER")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("NO-SUCH-FOLDER"), std::string::npos);
+}
+
+// A folder without the company file holds no office (a mistyped folder, the
+// programs never started there): nothing to call healthy.
+TEST(CheckCommand, AFolderWithoutTheCompanyFileIsNoOffice) {
+  testing::TempDir empty;
+  TestOffice without(5);
+  testing::write_office_by_programs(without);
+  std::filesystem::remove(without.dir.file("CATSETUP.DAT"));
+  for (const std::string& dir : {empty.path(), without.dir.path()}) {
+    const Ran check = rentora({"check", dir});
+    EXPECT_EQ(check.status, 2) << dir;
+    EXPECT_EQ(check.err, "rentora check: " + dir + ": no office here (no CATSETUP.DAT)\n");
+    EXPECT_EQ(check.out, "");
+    const Ran exported = rentora({"export", "tenants", dir});
+    EXPECT_EQ(exported.status, 2) << dir;
+    EXPECT_EQ(exported.err, "rentora export: " + dir + ": no office here (no CATSETUP.DAT)\n");
+    EXPECT_EQ(exported.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(empty.file("CATSETUP.DAT")));
 }
 
 TEST(CheckCommand, AFileHeldByAProgramIsNotRead) {

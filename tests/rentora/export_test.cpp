@@ -1,7 +1,12 @@
 #include "rentora/export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -258,11 +263,82 @@ TEST_F(ExportOfTheProgramsOffice, OutputFileHoldsWhatStandardOutputWouldAndNever
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(testing::read_file(file), to_stdout.out);
 
+  // A data file by its name, by another name for the same file, or by a
+  // name it does not have yet (the programs would read what was written).
   const auto names = o.bytes("RNNAMEFL.DAT");
-  const Ran over =
-      rentora({"export", "tenants", o.dir.path(), "--output", o.dir.file("RNNAMEFL.DAT")});
-  EXPECT_EQ(over.status, 2);
-  EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
+  std::filesystem::create_directory(o.dir.file("elsewhere"));
+  std::filesystem::create_hard_link(o.dir.file("RNNAMEFL.DAT"), o.dir.file("elsewhere/copy"));
+  std::filesystem::create_symlink(o.dir.file("RNNAMEFL.DAT"), o.dir.file("elsewhere/link"));
+  std::filesystem::remove(o.dir.file("RNPROPFL.DAT"));
+  for (const std::string& output :
+       {o.dir.file("RNNAMEFL.DAT"), o.dir.file("elsewhere/copy"), o.dir.file("elsewhere/link"),
+        o.dir.file("elsewhere/../RNPROPFL.DAT"), o.dir.file("RENTORA.JNL")}) {
+    const Ran over = rentora({"export", "tenants", o.dir.path(), "--output", output});
+    EXPECT_EQ(over.status, 2) << output;
+    EXPECT_NE(over.err.find("is one of the office's data files"), std::string::npos) << over.err;
+    EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names) << output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(o.dir.file("RNPROPFL.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(o.dir.file("RENTORA.JNL")));
+}
+
+// The export holds the tenants' names, phones and balances: its file is its
+// owner's alone, as the data files are kept from other users, and a link
+// that another user left in its place is never followed.
+TEST_F(ExportOfTheProgramsOffice, OutputFileIsReadableByItsOwnerOnly) {
+  const mode_t before = ::umask(022);
+  const std::string file = o.dir.file("tenants.csv");
+  const Ran made = rentora({"export", "tenants", o.dir.path(), "--output", file});
+  ::umask(before);
+  EXPECT_EQ(made.status, 0) << made.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // A file that is there keeps the mode its owner gave it.
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  EXPECT_EQ(rentora({"export", "ledgers", o.dir.path(), "--output", file}).status, 0);
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(text::starts_with(testing::read_file(file), "property,line,"));
+
+  // The user's own link leads where the user made it lead.
+  const std::string target = o.dir.file("latest-target.csv");
+  std::filesystem::create_symlink(target, o.dir.file("latest.csv"));
+  EXPECT_EQ(
+      rentora({"export", "tenants", o.dir.path(), "--output", o.dir.file("latest.csv")}).status, 0);
+  EXPECT_TRUE(text::starts_with(testing::read_file(target), "property,tenant_name,"));
+}
+
+TEST_F(ExportOfTheProgramsOffice, OutputIsNeverWrittenThroughAnotherUsersLink) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link of another user needs root";
+  // In a folder of the user's (as /tmp is root's), a link of user 4242 to a
+  // file of the user's.
+  const std::string victim = o.dir.file("victim.txt");
+  std::ofstream(victim) << "KEEP";
+  const std::string planted = o.dir.file("planted.csv");
+  std::filesystem::create_symlink(victim, planted);
+  ASSERT_EQ(::lchown(planted.c_str(), 4242, 4242), 0);
+  const Ran r = rentora({"export", "tenants", o.dir.path(), "--output", planted});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("is a symbolic link of another user and is not followed"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(testing::read_file(victim), "KEEP");
+  EXPECT_TRUE(std::filesystem::is_symlink(planted));
+}
+
+// A write that fails half-way takes back what it wrote, which for a device
+// named as the output is nothing: the device stays.
+TEST_F(ExportOfTheProgramsOffice, AFailedWriteLeavesADeviceAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device needs root";
+  const std::string full = o.dir.file("full");  // a device like /dev/full
+  ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+  const Ran r = rentora({"export", "ledgers", o.dir.path(), "--output", full});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(full + ": No space left on device"), std::string::npos) << r.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(full.c_str(), &st), 0) << "the device is gone";
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(ExportOfTheProgramsOffice, DamagedRecordsAreNamedAndLeftOut) {
@@ -287,6 +363,9 @@ TEST_F(ExportOfTheProgramsOffice, DamagedRecordsAreNamedAndLeftOut) {
   }
 }
 
+// An office of 700 properties, more than one part, some damaged in
+// different parts, and 600 inactive records: made on one processor or on
+// three, every export gives the same rows and the same messages, in order.
 TEST(LargeLedgerExport, PartsMadeSideBySideComeOutInTheirOrder) {
   TestOffice o(700);
   o.build.hold_open(true);
@@ -295,25 +374,79 @@ TEST(LargeLedgerExport, PartsMadeSideBySideComeOutInTheirOrder) {
                      {testing::starting_balance(static_cast<float>(p)),
                       {-10.0f * static_cast<float>(p % 7), "RENT CHARGED", "12-01-26", "R"}});
   }
+  for (const int damaged : {3, 300, 650}) {
+    TenantFields t = testing::tenant_named("BROKEN " + std::to_string(damaged));
+    t.LastLedgerRecord = 5;  // into property 1's block
+    o.build.tenant(damaged, t);
+  }
+  for (int r = 1; r <= 600; ++r) {
+    TenantFields t = testing::tenant_named("MOVED OUT " + std::to_string(r));
+    t.OwnerName = std::string(22, 'O') + (r % 9 == 0 ? " 42" : "  7");
+    t.CurrentBalance = static_cast<float>(2 * r - 1);
+    t.LastLedgerRecord = static_cast<float>(2 * r);
+    o.build.tenant_record(Channel::InactiveName, r, r, t);
+    o.build.ledger_line(2 * r - 1, 0, testing::starting_balance(-1), Channel::InactiveLedger);
+    o.build.ledger_line(2 * r, 0, {5, "RENT PAYMENT", "12-02-26", "CK"}, Channel::InactiveLedger);
+  }
   o.build.hold_open(false);
-  const tool::OfficeFiles office = tool::read_office(o.dir.path());
-  auto exported = [&](unsigned workers) {
-    tool::ExportRequest q;
+  const tool::OfficeLocks office(o.dir.path(), tool::LockMode::Shared);
+  struct Made {
+    int skipped;
+    std::string out;
+    std::string err;
+  };
+  auto exported = [&](tool::ExportRequest q, unsigned workers) {
     q.kind = tool::ExportKind::Ledgers;
     q.workers = workers;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(tool::write_export(office, q, 2026, out, err), 0);
-    return out.str();
+    const int skipped = tool::write_export(office, q, 2026, out, err);
+    return Made{skipped, out.str(), err.str()};
   };
-  const std::string alone = exported(1);
-  EXPECT_EQ(exported(3), alone);
-  const auto rows = records_of(alone);
-  ASSERT_EQ(rows.size(), 1400u);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    EXPECT_EQ(rows[r].at("property"), std::to_string(r / 2 + 1)) << r;
-    EXPECT_EQ(rows[r].at("line"), std::to_string(r % 2 + 1)) << r;
+
+  const Made alone = exported({}, 1);
+  EXPECT_EQ(alone.skipped, 3);
+  EXPECT_EQ(alone.err,
+            "rentora export: left out property 3: RNNAMEFL.DAT record 3 LastLedgerRecord: 5 is "
+            "outside the property's block 201-300\n"
+            "rentora export: left out property 300: RNNAMEFL.DAT record 300 LastLedgerRecord: 5 "
+            "is outside the property's block 29901-30000\n"
+            "rentora export: left out property 650: RNNAMEFL.DAT record 650 LastLedgerRecord: 5 "
+            "is outside the property's block 64901-65000\n");
+  const auto rows = records_of(alone.out);
+  ASSERT_EQ(rows.size(), 1394u);
+  std::size_t r = 0;
+  for (int p = 1; p <= 700; ++p) {
+    if (p == 3 || p == 300 || p == 650) continue;
+    for (const char* line : {"1", "2"}) {
+      ASSERT_LT(r, rows.size());
+      EXPECT_EQ(rows[r].at("property"), std::to_string(p)) << r;
+      EXPECT_EQ(rows[r].at("line"), line) << r;
+      ++r;
+    }
   }
+
+  tool::ExportRequest inactive;
+  inactive.inactive = true;
+  tool::ExportRequest one;
+  one.property = 301;
+  tool::ExportRequest moved_from_42 = inactive;
+  moved_from_42.property = 42;
+  tool::ExportRequest nowhere;
+  nowhere.property = 300;
+  for (const tool::ExportRequest& q :
+       {tool::ExportRequest{}, inactive, one, moved_from_42, nowhere}) {
+    const Made by_one = exported(q, 1);
+    const Made by_three = exported(q, 3);
+    EXPECT_EQ(by_three.out, by_one.out);
+    EXPECT_EQ(by_three.err, by_one.err);
+    EXPECT_EQ(by_three.skipped, by_one.skipped);
+  }
+  EXPECT_EQ(records_of(exported(inactive, 3).out).size(), 1200u);
+  EXPECT_EQ(records_of(exported(moved_from_42, 3).out).size(), 2u * (600 / 9));
+  EXPECT_EQ(records_of(exported(one, 3).out).size(), 2u);
+  EXPECT_NE(exported(nowhere, 3).err.find("property 300 is not a set-up property"),
+            std::string::npos);
 }
 
 // ---- The summary against the printed account summary ------------------------------
@@ -406,6 +539,17 @@ TEST(ExportAmounts, RoundAsThePrintedReportsDo) {
   }
 }
 
+// A table of one text column holding one cell, header and all.
+std::string one_cell(const std::string& text, tool::OutputFormat format) {
+  std::ostringstream out;
+  {
+    tool::TableWriter w(out, format, {{"t", tool::ColumnKind::Text}});
+    w.text(text);
+    w.end_row();
+  }
+  return out.str();
+}
+
 TEST(ExportRows, CsvQuotesOnlyWhereNeededAndJsonEscapes) {
   struct Case {
     std::string text;
@@ -421,19 +565,70 @@ TEST(ExportRows, CsvQuotesOnlyWhereNeededAndJsonEscapes) {
       {"BACK\\SLASH", "BACK\\SLASH", "\"BACK\\\\SLASH\""},
   };
   for (const Case& c : cases) {
-    std::ostringstream csv;
-    std::ostringstream json;
-    {
-      tool::TableWriter w(csv, tool::OutputFormat::Csv, {{"t", tool::ColumnKind::Text}});
-      w.text(c.text);
-      w.end_row();
-      tool::TableWriter j(json, tool::OutputFormat::JsonLines, {{"t", tool::ColumnKind::Text}});
-      j.text(c.text);
-      j.end_row();
-    }
-    EXPECT_EQ(csv.str(), "t\r\n" + c.csv + "\r\n") << c.text;
-    EXPECT_EQ(json.str(), "{\"t\":" + c.json + "}\n") << c.text;
+    EXPECT_EQ(one_cell(c.text, tool::OutputFormat::Csv), "t\r\n" + c.csv + "\r\n") << c.text;
+    EXPECT_EQ(one_cell(c.text, tool::OutputFormat::JsonLines), "{\"t\":" + c.json + "}\n")
+        << c.text;
   }
+}
+
+// A spreadsheet takes a field that begins with =, +, -, @, a tab or a CR
+// for a formula; the guard (a leading apostrophe) makes it text, and comes
+// off again for the text as it was.
+TEST(ExportRows, TextThatASpreadsheetTakesForAFormulaIsGuardedInCsvOnly) {
+  struct Case {
+    std::string text;
+    std::string csv;
+  };
+  const std::vector<Case> cases = {
+      {"=2+3", "'=2+3"},
+      {"=HYPERLINK(\"http://x.test\",\"PAY\")",
+       "\"'=HYPERLINK(\"\"http://x.test\"\",\"\"PAY\"\")\""},
+      {"+1", "'+1"},
+      {"-CK 12", "'-CK 12"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTAB", "'\tTAB"},
+      {"\rCR", "\"'\rCR\""},
+      // Apostrophes already in front of such a character get one more, so
+      // that the guard can always be taken off.
+      {"'=X", "''=X"},
+      {"''-", "'''-"},
+      {"'TIS", "'TIS"},
+      {"'", "'"},
+      {"A=B", "A=B"},
+      {"12-01-26", "12-01-26"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string csv = one_cell(c.text, tool::OutputFormat::Csv);
+    EXPECT_EQ(csv, "t\r\n" + c.csv + "\r\n") << c.text;
+    const auto rows = parse_csv(csv);
+    ASSERT_EQ(rows.size(), 2u) << c.text;
+    EXPECT_EQ(tool::without_formula_guard(rows[1][0]), c.text);
+    const std::string j = one_cell(c.text, tool::OutputFormat::JsonLines);
+    EXPECT_EQ(std::count(j.begin(), j.end(), '\''), std::count(c.text.begin(), c.text.end(), '\''))
+        << "JSON has no guard: " << j;
+  }
+
+  // Numbers stay numbers.
+  std::ostringstream csv;
+  {
+    tool::TableWriter w(csv, tool::OutputFormat::Csv,
+                        {{"n", tool::ColumnKind::Integer}, {"a", tool::ColumnKind::Amount}});
+    w.integer(-3);
+    w.amount(-450.5f);
+    w.end_row();
+  }
+  EXPECT_EQ(csv.str(), "n,a\r\n-3,-450.50\r\n");
+}
+
+TEST(ExportRows, ByteOrderMarkBeginsTheCsvWhenAskedFor) {
+  std::ostringstream csv;
+  {
+    tool::TableWriter w(csv, tool::OutputFormat::Csv, {{"t", tool::ColumnKind::Text}}, true);
+    w.text("CAF\xC3\x89");
+    w.end_row();
+  }
+  EXPECT_EQ(csv.str(), "\xEF\xBB\xBFt\r\nCAF\xC3\x89\r\n");
 }
 
 // ---- The command line --------------------------------------------------------------
@@ -473,6 +668,7 @@ TEST(RentoraCommand, WrongCommandLinesAreRefusedWithTheReason) {
       {{"export", "ledgers", dir, "--property", "two"}, "not a property number"},
       {{"export", "tenants", dir, "--from", "12-01-26"}, "tenants takes none"},
       {{"export", "tenants", dir, "--format", "xml"}, "choose csv or json"},
+      {{"export", "tenants", dir, "--format", "json", "--bom"}, "--bom is for CSV"},
   };
   for (const Case& c : cases) {
     const Ran r = rentora(c.args);

@@ -1,8 +1,10 @@
 // The built command itself, as the office runs it from a shell.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "rentora/programs_office.h"
@@ -51,6 +53,42 @@ TEST(RentoraBinary, ChecksExportsAndBacksUpAnOffice) {
   const Shell wrong = run(o, "export owners " + o.dir.path());
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("cannot export owners"), std::string::npos);
+}
+
+// The mends of the export and the checker as the office meets them from a
+// shell: an --output file its owner's alone, a folder without an office
+// refused, formulas typed into the records exported as text, and the
+// byte-order mark.
+TEST(RentoraBinary, ExportsSafelyAndRefusesAFolderWithoutAnOffice) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  TenantFields t = testing::tenant_named("=HYPERLINK(\"http://x.t\")");
+  t.Comment = "@SUM(1+1)";
+  o.build.property(4, t, {testing::starting_balance(-20), {-5, "LATE FEE", "12-10-26", "=2+3"}});
+
+  const std::string file = o.dir.file("tenants.csv");
+  const Shell made = run(o, "export tenants " + o.dir.path() + " --output " + file + " --bom");
+  EXPECT_EQ(made.status, 0) << made.err;
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u) << "readable by others: " << std::oct << st.st_mode;
+  const std::string csv = testing::read_file(file);
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFproperty,tenant_name,")) << csv.substr(0, 40);
+  EXPECT_NE(csv.find("\r\n4,\"'=HYPERLINK(\"\"http://x.t\"\")\","), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",'@SUM(1+1)\r\n"), std::string::npos) << csv;
+
+  const Shell ledgers = run(o, "export ledgers " + o.dir.path() + " --property 4");
+  EXPECT_NE(ledgers.out.find(",'=2+3,"), std::string::npos) << ledgers.out;
+  EXPECT_NE(ledgers.out.find(",-5.00,"), std::string::npos) << ledgers.out;
+  const Shell json = run(o, "export ledgers " + o.dir.path() + " --property 4 --format json");
+  EXPECT_NE(json.out.find("\"remark\":\"=2+3\""), std::string::npos) << json.out;
+
+  const std::string nothing = o.dir.file("nothing-here");
+  std::filesystem::create_directory(nothing);
+  const Shell check = run(o, "check " + nothing);
+  EXPECT_EQ(check.status, 2);
+  EXPECT_EQ(check.err, "rentora check: " + nothing + ": no office here (no CATSETUP.DAT)\n");
+  EXPECT_TRUE(std::filesystem::is_empty(nothing));
 }
 
 }  // namespace

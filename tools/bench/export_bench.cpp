@@ -1,10 +1,10 @@
 // The ledger export of an office of 5,000 properties with 100 ledger lines
 // each (500,000 rows of CSV), timed in the same runs as two reads of the
-// same files: the bulk read of the eight files into memory that the export
-// itself starts with, and the read of every tenant record and ledger line
-// through the record stores, one record at a time, as the programs' reports
-// read them. The rows go to a stream that only counts them, so the figures
-// are the export's own work.
+// same files: the bulk read of the eight files into memory (the export
+// itself reads them in blocks as it goes), and the read of every tenant
+// record and ledger line through the record stores, one record at a time,
+// as the programs' reports read them. The rows go to a stream that only
+// counts them, so the figures are the export's own work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -136,7 +136,7 @@ void BM_LedgerExport_Office5000x100(benchmark::State& state) {
     CountingBuffer counted;
     std::ostream out(&counted);
     std::ostringstream err;
-    tool::write_export(tool::read_office(dir), request, 2026, out, err);
+    tool::write_export(tool::OfficeLocks(dir, tool::LockMode::Shared), request, 2026, out, err);
     const double exported = ms_since(t);
 
     t = std::chrono::steady_clock::now();
