@@ -13,12 +13,14 @@ CMAKE_FLAGS ?=
 DEB_PACKAGES += cmake/build            # configures the build
 DEB_PACKAGES += g++/build              # the C++20 compiler, with the sanitizer libraries
 DEB_PACKAGES += make/build             # runs this file
-DEB_PACKAGES += pkg-config/build       # finds libarchive and cairo
+DEB_PACKAGES += pkg-config/build       # finds libarchive, cairo and libtinfo
 DEB_PACKAGES += libarchive-dev/build   # the backup archives of the rentora command and the closing
 DEB_PACKAGES += libcairo2-dev/build    # cairo: the pages of the PDF printer destination
 DEB_PACKAGES += fonts-dejavu-core/build # DejaVu Sans Mono, the font embedded in those pages
+DEB_PACKAGES += libncurses-dev/build   # libtinfo: the terminal's capabilities from terminfo (bce)
 DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests
 DEB_PACKAGES += poppler-utils/test     # pdfinfo, pdftotext, pdffonts: the PDF destination's tests
+DEB_PACKAGES += locales/test           # locale sources: a Latin-1 locale made with localedef for the terminal tests
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
 
 packages_for = $(patsubst %/$(1),%,$(filter %/$(1),$(strip $(DEB_PACKAGES))))

@@ -31,6 +31,8 @@ int main() {
     Console con(terminal, terminal, pauses);
     try {
       run_catsetup(con, files);
+      con.show();  // the last screen, whole, as the program ends
+    } catch (const EndedAtTerminal&) {
     } catch (const FatalError& e) {
       failure = e.error;
       status = 2;

@@ -77,7 +77,8 @@ int Console::key() {
 }
 
 std::optional<int> Console::poll() {
-  display_.present(screen_);
+  // Between printed lines: the display may leave out a frame the eye would not see.
+  display_.refresh(screen_);
   return keyboard_.poll_key();
 }
 

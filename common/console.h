@@ -51,6 +51,7 @@ class Console {
   // Key read without echo: waits for a key.
   int key();
   // Key read without echo: the typed key, or nothing when none is waiting.
+  // The screen is refreshed, at the display's pace.
   std::optional<int> poll();
 
   // What is to be done before the program waits for the user (a key read, a

@@ -1,7 +1,5 @@
 #pragma once
 // Where the screen model is shown, and the pauses that hold a notice on it.
-#include <vector>
-
 #include "common/screen.h"
 
 namespace rentora {
@@ -9,22 +7,14 @@ namespace rentora {
 class Display {
  public:
   virtual ~Display() = default;
-  // Shows the screen as it stands (only what changed is sent).
+  // Shows the screen as it stands (only what changed is sent): before the
+  // program waits for the user, pauses or ends.
   virtual void present(const Screen& screen) = 0;
+  // Shows the screen during a long job, between printed lines: a display
+  // may leave out a refresh that would come sooner than the eye can follow,
+  // since a later refresh or present shows what it would have shown.
+  virtual void refresh(const Screen& screen) { present(screen); }
   virtual void bell() = 0;
-};
-
-// The test form: counts bells and keeps nothing else.
-class NullDisplay : public Display {
- public:
-  void present(const Screen&) override { ++presents_; }
-  void bell() override { ++bells_; }
-  int bells() const { return bells_; }
-  int presents() const { return presents_; }
-
- private:
-  int bells_ = 0;
-  int presents_ = 0;
 };
 
 // The fixed pauses: counts of 2000 (a short notice), 4000 (a longer notice or
@@ -39,16 +29,6 @@ class Pauses {
 class SleepPauses : public Pauses {
  public:
   void pause(int counts) override;
-};
-
-// The test form: no wait; the pauses asked for are kept.
-class RecordedPauses : public Pauses {
- public:
-  void pause(int counts) override { taken_.push_back(counts); }
-  const std::vector<int>& taken() const { return taken_; }
-
- private:
-  std::vector<int> taken_;
 };
 
 }  // namespace rentora

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/cp437.h"
-
 namespace rentora {
 namespace {
 
@@ -76,7 +74,7 @@ void FrameRenderer::draw_all(const Screen& screen) {
     for (int c = 1; c <= Screen::kCols; ++c) {
       const Cell& cell = screen.cell(r, c);
       colours(cell.fg, cell.bg);
-      cp437::append_utf8(out_, cp437::to_unicode(cell.ch));
+      charset_.append(out_, cell.ch);
     }
     at_row_ = at_col_ = -1;  // autowrap is off: the cursor stays in column 80
   }
@@ -93,7 +91,7 @@ void FrameRenderer::send_row(const Screen& screen, int r) {
     if (same(cell, have[static_cast<std::size_t>(c - 1)])) continue;
     move_to(r, c);
     colours(cell.fg, cell.bg);
-    cp437::append_utf8(out_, cp437::to_unicode(cell.ch));
+    charset_.append(out_, cell.ch);
     // Autowrap is off: after column 80 the cursor stays where it was.
     at_col_ = c < Screen::kCols ? c + 1 : -1;
   }
@@ -107,9 +105,9 @@ const std::string& FrameRenderer::frame(const Screen& screen) {
   // A screen unchanged since the last frame, with its cursor where the
   // terminal has it, sends nothing and changes nothing here (the
   // printing-interrupt check presents the screen between report lines).
-  if (drawn_ && changes.id() == id_ && changes.revision() == revision_ &&
-      screen.row() == at_row_ && std::min(screen.col(), Screen::kCols) == at_col_ &&
-      visible == cursor_shown_ && screen.row_ == shown_.row_ && screen.col_ == shown_.col_ &&
+  if (drawn_ && changes.id() == id_ && changes.revision() == revision_ && screen.row() == at_row_ &&
+      std::min(screen.col(), Screen::kCols) == at_col_ && visible == cursor_shown_ &&
+      screen.row_ == shown_.row_ && screen.col_ == shown_.col_ &&
       screen.cursor_visible_ == shown_.cursor_visible_ && screen.top_ == shown_.top_ &&
       screen.bottom_ == shown_.bottom_ && screen.fg_ == shown_.fg_ && screen.bg_ == shown_.bg_) {
     return out_;
@@ -122,8 +120,13 @@ const std::string& FrameRenderer::frame(const Screen& screen) {
   } else if (changes.revision() != revision_) {
     if (changes.whole_clear() > revision_) {
       if (!same(screen.cells_, shown_.cells_)) {
-        erase_display(changes.clear_fg(), changes.clear_bg());
-        for (int r = 1; r <= Screen::kRows; ++r) send_row(screen, r);
+        if (background_colour_erase_) {
+          erase_display(changes.clear_fg(), changes.clear_bg());
+          for (int r = 1; r <= Screen::kRows; ++r) send_row(screen, r);
+        } else {
+          // An erase would leave the terminal's own background behind.
+          draw_all(screen);
+        }
       }
     } else {
       for (int r = 1; r <= Screen::kRows; ++r) {

@@ -13,8 +13,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
-#include "common/cp437.h"
+#include "common/terminal_capabilities.h"
 
 namespace rentora {
 namespace {
@@ -32,6 +34,7 @@ void restore_terminal() {
   ssize_t ignored = ::write(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
   (void)ignored;
   ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+  InputArrival::disarm();
 }
 
 void on_fatal_signal(int sig) {
@@ -45,8 +48,41 @@ void on_resize(int) {
   const char c = 'r';
   ssize_t ignored = ::write(g_resize_pipe[1], &c, 1);
   (void)ignored;
+  InputArrival::note();  // a poll of the keyboard looks, and finds the resize
   errno = saved;
 }
+
+// The words of `text` in lines of at most `width` characters; a word longer
+// than a line is cut.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    while (!word.empty()) {
+      const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room) {
+        if (!line.empty()) line += ' ';
+        line += word;
+        word = {};
+      } else if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        lines.emplace_back(word.substr(0, width));
+        word.remove_prefix(width);
+      }
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The keys that end the program at the notice: Q, q and Ctrl-C.
+constexpr std::string_view kEndingKeys = "Qq\x03";
 
 }  // namespace
 
@@ -54,7 +90,10 @@ bool Terminal::available() {
   return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
 }
 
-Terminal::Terminal() {
+Terminal::Terminal()
+    : charset_(TerminalCharset::locale_codeset()),
+      renderer_(charset_, TerminalCapabilities::of().background_colour_erase),
+      arrival_(STDIN_FILENO) {
   ::tcgetattr(STDIN_FILENO, &g_saved);
   struct termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
@@ -110,10 +149,19 @@ void Terminal::handle_resize() {
 }
 
 void Terminal::draw_too_small() {
-  std::string out = "\x1b[0m\x1b[2J\x1b[H";
-  out += "Rentora needs a terminal of at least 80 columns and 25 rows.";
-  out += "\r\nThis one has " + std::to_string(cols_) + " columns and " + std::to_string(rows_) +
-         " rows: please make it larger.";
+  // Autowrap is off: each line is cut to the width there is.
+  const std::string paragraphs[] = {"Rentora needs a terminal of at least 80 columns and 25 rows.",
+                                    "This one has " + std::to_string(cols_) + " columns and " +
+                                        std::to_string(rows_) + " rows: please make it larger.",
+                                    "Or press Q (or Ctrl-C) to end the program."};
+  std::string out = "\x1b[0m\x1b[2J";
+  int row = 1;
+  for (const std::string& p : paragraphs) {
+    for (const std::string& line : wrapped(p, static_cast<std::size_t>(cols_))) {
+      if (row > rows_) break;
+      out += "\x1b[" + std::to_string(row++) + ";1H" + line;
+    }
+  }
   write_out(out);
   drawn_ = false;
 }
@@ -138,7 +186,8 @@ void Terminal::bell() {
 
 void Terminal::wait_while_too_small() {
   // Keys typed at the notice are not kept for the screen behind it, which
-  // nobody can see: each is refused with the bell.
+  // nobody can see: Q or Ctrl-C ends the program, and any other key is
+  // refused with the bell.
   const int rows = rows_, cols = cols_;
   for (;;) {
     struct pollfd fds[2] = {{g_resize_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
@@ -146,7 +195,10 @@ void Terminal::wait_while_too_small() {
     if (n < 0 && errno != EINTR) return;
     if (n > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[256];
-      if (::read(STDIN_FILENO, buf, sizeof buf) <= 0) terminal_gone();
+      const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+      if (got <= 0) terminal_gone();
+      const std::string_view typed(buf, static_cast<std::size_t>(got));
+      if (typed.find_first_of(kEndingKeys) != std::string_view::npos) throw EndedAtTerminal{};
       bell();
     }
     if (n > 0 && (fds[0].revents & POLLIN)) {
@@ -247,14 +299,18 @@ std::optional<int> Terminal::decode() {
       input_.erase(0, 1);
       return b;
     }
-    // A typed UTF-8 character: its PC character, or nothing when it has none.
-    std::size_t len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-    while (input_.size() < len && fill(30)) {
+    // A typed character of the terminal's set: its PC character, or its
+    // transliteration (several plain keys for one, as EUR for the euro
+    // sign), or nothing when it has neither.
+    TerminalCharset::Typed typed = charset_.typed(input_);
+    if (typed.length == 0) {
+      if (fill(30)) continue;
+      typed = {1, {}};  // cut off: the start of it goes
     }
-    if (input_.size() < len) len = input_.size();
-    const std::string pc = cp437::from_utf8(input_.substr(0, len));
-    input_.erase(0, len);
-    if (pc.size() == 1 && pc[0] != '?') return static_cast<unsigned char>(pc[0]);
+    input_.erase(0, typed.length);
+    if (typed.pc.empty()) continue;
+    input_.insert(0, typed.pc, 1);
+    return static_cast<unsigned char>(typed.pc[0]);
   }
   return std::nullopt;
 }
@@ -267,7 +323,12 @@ int Terminal::wait_key() {
 }
 
 std::optional<int> Terminal::poll_key() {
-  if (input_.empty()) fill(0);
+  if (input_.empty()) {
+    // Nothing has arrived since the kernel was last asked and had nothing.
+    if (!arrival_.may_have_arrived()) return std::nullopt;
+    arrival_.looking();
+    if (fill(0)) arrival_.more_may_wait();
+  }
   return decode();
 }
 

@@ -6,6 +6,8 @@
 #include "common/clock.h"
 #include "common/display.h"
 #include "common/file_system.h"
+#include "common/monotonic_clock.h"
+#include "common/paced_display.h"
 #include "common/printer.h"
 #include "common/terminal.h"
 #include "rentormn/frame/startup.h"
@@ -21,13 +23,19 @@ int main() {
     return 1;
   }
   Terminal terminal;
+  SteadyClock steady;
+  PacedDisplay display(terminal, steady);
   SystemClock clock;
   SleepPauses pauses;
   PosixFileSystem files(".");
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
-  Platform platform{terminal, terminal, pauses, clock, files, printer};
+  Platform platform{display, terminal, pauses, clock, files, printer};
   Session session(platform);
-  run_rentormn(session);
+  try {
+    run_rentormn(session);
+    session.con.show();  // the last screen, whole, as the program ends
+  } catch (const EndedAtTerminal&) {
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "common/display.h"
 #include "common/keyboard.h"
+#include "support/console_forms.h"
 
 namespace rentora {
 namespace {

@@ -107,6 +107,57 @@ TEST(FrameRenderer, AChangedScreenAfterAWholeClearStartsWithTheEraseDisplay) {
   EXPECT_EQ(window.find("\x1b[2J"), std::string::npos);
 }
 
+// The characters a frame shows: what is left without its escape sequences.
+std::string shown_text(const std::string& frame) {
+  std::string text;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (frame[i] == '\x1b') {
+      while (++i < frame.size() && !(frame[i] >= 0x40 && frame[i] <= 0x7E && frame[i] != '[')) {
+      }
+    } else {
+      text.push_back(frame[i]);
+    }
+  }
+  return text;
+}
+
+// A terminal without background colour erase fills an erase with its own
+// default background: a whole clear then sends every cell in its colours,
+// and nothing is erased in a colour of the screen.
+TEST(FrameRenderer, WithoutBackgroundColourEraseAWholeClearSendsEveryCell) {
+  Screen s = prompted();
+  FrameRenderer r(TerminalCharset::utf8(), false);
+  r.frame(s);
+  s.whole_window();
+  s.bar();
+  s.clear();
+  s.locate(4, 23);
+  s.print("MENU");
+  const std::string sent = r.frame(s);
+  EXPECT_EQ(sent.rfind("\x1b[0m\x1b[2J", 0), 0u) << "an erase only in the default colours";
+  EXPECT_EQ(sent.find("\x1b[2J", 5), std::string::npos);
+  const std::string text = shown_text(sent);
+  EXPECT_EQ(text.size(), static_cast<std::size_t>(Screen::kRows * Screen::kCols));
+  EXPECT_EQ(text.substr(3 * 80 + 22, 4), "MENU");
+  // A window cleared in other colours sends its spaces, as any change does.
+  s.set_window(25, 25);
+  s.normal();
+  s.clear();
+  EXPECT_EQ(shown_text(r.frame(s)), std::string(80, ' '));
+}
+
+TEST(FrameRenderer, SendsEachCharacterInTheTerminalsCharacterSet) {
+  const TerminalCharset latin1("ISO-8859-1");
+  Screen s;
+  s.print(
+      "\xDB\x82\xC4"
+      "A");
+  FrameRenderer r(latin1);
+  EXPECT_EQ(shown_text(r.frame(s)).substr(0, 4), "#\xE9-A");
+  FrameRenderer utf8;
+  EXPECT_EQ(shown_text(utf8.frame(s)).substr(0, 9), "\u2588\u00E9\u2500A");
+}
+
 TEST(FrameRenderer, AfterForgettingOrForAnotherScreenTheTerminalGetsTheWholeScreen) {
   Screen s = prompted();
   FrameRenderer r;

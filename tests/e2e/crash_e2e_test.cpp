@@ -15,6 +15,7 @@
 #include "common/layouts.h"
 #include "common/mbf.h"
 #include "support/harness.h"
+#include "support/posting_steps.h"
 #include "support/pty_session.h"
 
 namespace rentora {
@@ -44,13 +45,7 @@ std::uint64_t size_of(const std::string& path) {
 
 // The posting dialogue up to its start: rent (code 10, choice 2) dated 12-01-26.
 void start_posting(PtySession& p) {
-  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "4"},
-                        {"PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT", "\r"},
-                        {"ENTER DATE TO BE USED FOR ALL POSTINGS", "12-01-26\r"},
-                        {"ENTER LEDGER CODE TO USE >", "10\r"},
-                        {"SELECT ONE NUMBER >", "2\r"},
-                        {"ENTER REMARK IF DESIRED >", "\r"},
-                        {"PRESS `ENTER' TO BEGIN OR `Q' TO QUIT", "\r"}}));
+  ASSERT_TRUE(p.answer(testing::automatic_posting_steps()));
 }
 
 // The number of properties that got the posting; fails on any ledger that

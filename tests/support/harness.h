@@ -13,6 +13,7 @@
 #include "common/printer.h"
 #include "common/record.h"
 #include "rentormn/state/session.h"
+#include "support/console_forms.h"
 #include "tools/office_builder.h"
 
 namespace rentora::testing {

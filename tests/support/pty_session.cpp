@@ -16,20 +16,36 @@ namespace rentora::testing {
 
 PtySession::PtySession(const std::string& program, const std::string& dir,
                        const std::vector<std::string>& env, int rows, int cols)
-    : rows_(rows),
-      cols_(cols),
-      cells_(static_cast<std::size_t>(rows),
-             std::vector<std::string>(static_cast<std::size_t>(cols), " ")) {
+    : rows_(rows), cols_(cols) {
+  start([&] {
+    if (::chdir(dir.c_str()) != 0) _exit(126);
+    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  });
+}
+
+PtySession::PtySession(const std::function<int()>& child, int rows, int cols)
+    : rows_(rows), cols_(cols) {
+  start([&] { _exit(child()); });
+}
+
+void PtySession::start(const std::function<void()>& in_child) {
+  cells_.assign(static_cast<std::size_t>(rows_),
+                std::vector<std::string>(static_cast<std::size_t>(cols_), " "));
+  bgs_.assign(static_cast<std::size_t>(rows_),
+              std::vector<int>(static_cast<std::size_t>(cols_), -1));
   struct winsize ws {};
-  ws.ws_row = static_cast<unsigned short>(rows);
-  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
   child_ = ::forkpty(&master_, nullptr, nullptr, &ws);
   if (child_ < 0) throw std::runtime_error("forkpty failed");
   if (child_ == 0) {
-    if (::chdir(dir.c_str()) != 0) _exit(126);
     ::setenv("TERM", "xterm", 1);
-    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::setenv("LANG", "C.UTF-8", 1);
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_CTYPE");
+    in_child();
     _exit(127);
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -66,6 +82,15 @@ void PtySession::type(const std::string& keys) {
 }
 
 void PtySession::resize(int rows, int cols) {
+  // The emulator's screen takes the new size at once, what it shows kept.
+  rows_ = rows;
+  cols_ = cols;
+  cells_.resize(static_cast<std::size_t>(rows));
+  bgs_.resize(static_cast<std::size_t>(rows));
+  for (auto& line : cells_) line.resize(static_cast<std::size_t>(cols), " ");
+  for (auto& line : bgs_) line.resize(static_cast<std::size_t>(cols), -1);
+  row_ = std::min(row_, rows - 1);
+  col_ = std::min(col_, cols - 1);
   struct winsize ws {};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
@@ -89,7 +114,22 @@ void PtySession::pump(int timeout_ms) {
 void PtySession::put(const std::string& ch) {
   if (col_ >= cols_) col_ = cols_ - 1;  // autowrap is off: the last column is overwritten
   cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = ch;
+  bgs_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(col_)] = bg_;
   ++col_;
+}
+
+void PtySession::colours(const std::string& params) {
+  // Only the background matters here: 0 (or nothing) resets it, 40-47 and
+  // 100-107 set it, 49 gives back the default.
+  std::size_t at = 0;
+  do {
+    const std::size_t end = std::min(params.find(';', at), params.size());
+    const int n = end > at ? std::atoi(params.substr(at, end - at).c_str()) : 0;
+    if (n == 0 || n == 49) bg_ = -1;
+    if (n >= 40 && n <= 47) bg_ = n - 40;
+    if (n >= 100 && n <= 107) bg_ = n - 100 + 8;
+    at = end + 1;
+  } while (at <= params.size());
 }
 
 void PtySession::feed(const std::string& bytes) {
@@ -122,6 +162,9 @@ void PtySession::feed(const std::string& bytes) {
         col_ = std::max(0, std::min(cols_ - 1, col - 1));
       } else if (final == 'J' && params == "2") {
         for (auto& line : cells_) std::fill(line.begin(), line.end(), " ");
+        for (auto& line : bgs_) std::fill(line.begin(), line.end(), bce_ ? bg_ : -1);
+      } else if (final == 'm') {
+        colours(params);
       }
       i = j + 1;
       continue;
@@ -142,6 +185,17 @@ void PtySession::feed(const std::string& bytes) {
       continue;
     }
     if (c < 0x20) {
+      ++i;
+      continue;
+    }
+    if (!utf8_) {
+      if (c >= 0x80 && c <= 0x9F) {
+        ++c1_;
+      } else if (c >= 0x80) {
+        put(std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))});
+      } else {
+        put(std::string(1, static_cast<char>(c)));
+      }
       ++i;
       continue;
     }

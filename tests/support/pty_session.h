@@ -1,12 +1,16 @@
 #pragma once
 // A real program started in a pseudo-terminal of 80 x 25: keys are typed at
 // it and its screen is read back through a small terminal emulator that
-// understands the escape sequences the program sends.
+// understands the escape sequences the program sends. The program runs in
+// the C.UTF-8 locale unless its environment entries name another; the
+// emulator reads UTF-8 and erases in the background colour set (as xterm
+// does) unless told otherwise.
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,9 @@ class PtySession {
   // ("NAME=value"), on a terminal of `rows` x `cols`.
   PtySession(const std::string& program, const std::string& dir,
              const std::vector<std::string>& env = {}, int rows = 25, int cols = 80);
+  // Runs `child` in a forked copy of this process on the pseudo-terminal,
+  // whose exit status is what it returns.
+  explicit PtySession(const std::function<int()>& child, int rows = 25, int cols = 80);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -45,7 +52,24 @@ class PtySession {
   const std::string& output() const { return raw_; }
   void resize(int rows, int cols);
 
+  // How the emulator takes what it is sent; set them before reading.
+  // A terminal without background colour erase (GNU screen without defbce)
+  // fills an erase with its own default background.
+  void set_background_colour_erase(bool bce) { bce_ = bce; }
+  // A terminal of a single-byte set shows each byte as its Latin-1
+  // character; the bytes of 0x80-0x9F are control codes to it.
+  void set_utf8(bool utf8) { utf8_ = utf8; }
+  // The background colour of a cell (ANSI 0-7, bright 8-15; -1 the
+  // terminal's own default).
+  int background(int r, int c) const {
+    return bgs_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+  }
+  // Bytes of 0x80-0x9F received by a single-byte terminal.
+  int control_bytes_c1() const { return c1_; }
+
  private:
+  void start(const std::function<void()>& in_child);
+  void colours(const std::string& params);
   void pump(int timeout_ms);
   void feed(const std::string& bytes);
   void put(const std::string& utf8_char);
@@ -54,7 +78,12 @@ class PtySession {
   int master_ = -1;
   int rows_, cols_;
   std::vector<std::vector<std::string>> cells_;
+  std::vector<std::vector<int>> bgs_;
   int row_ = 0, col_ = 0;
+  int bg_ = -1;
+  bool bce_ = true;
+  bool utf8_ = true;
+  int c1_ = 0;
   std::string pending_;  // an incomplete escape sequence or UTF-8 character
   std::string raw_;
   int status_ = -1;

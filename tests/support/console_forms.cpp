@@ -1,4 +1,4 @@
-#include "common/keyboard.h"
+#include "support/console_forms.h"
 
 namespace rentora {
 
