@@ -9,12 +9,13 @@ CMAKE_FLAGS ?=
 # The Debian packages of the set-up, one a line: the package, then after "/"
 # what needs it (build: the programs and `make run`; test: `make test`;
 # bench: `make bench`), then why. The programs build with a compiler, CMake,
-# make, libarchive and cairo.
+# make, libarchive, zlib and cairo.
 DEB_PACKAGES += cmake/build            # configures the build
 DEB_PACKAGES += g++/build              # the C++20 compiler, with the sanitizer libraries
 DEB_PACKAGES += make/build             # runs this file
 DEB_PACKAGES += pkg-config/build       # finds libarchive, cairo and libtinfo
 DEB_PACKAGES += libarchive-dev/build   # the backup archives of the rentora command and the closing
+DEB_PACKAGES += zlib1g-dev/build       # zlib's crc32(): the checks of the journal RENTORA.JNL
 DEB_PACKAGES += libcairo2-dev/build    # cairo: the pages of the PDF printer destination
 DEB_PACKAGES += fonts-dejavu-core/build # DejaVu Sans Mono, the font embedded in those pages
 DEB_PACKAGES += libncurses-dev/build   # libtinfo: the terminal's capabilities from terminfo (bce)
@@ -111,7 +112,7 @@ bench: setup-bench build
 	$(BUILD)/rentora_bench
 
 format:
-	find common rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find common domain rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

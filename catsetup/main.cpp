@@ -2,6 +2,7 @@
 // descriptions of CATSETUP.DAT in the current directory.
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "catsetup/catsetup.h"
 #include "common/console.h"
@@ -10,6 +11,7 @@
 #include "common/file_system.h"
 #include "common/record_files.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
 
 int main() {
   using namespace rentora;
@@ -22,6 +24,9 @@ int main() {
   }
   FatalErrors errors;
   PosixFileSystem fs(".");
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  if (!tool::finish_cut_off_restore_at_start(fs, "CATSETUP", std::cerr)) return 2;
   RecordFiles files(fs, errors);
   int status = 0;
   RuntimeError failure;

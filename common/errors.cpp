@@ -27,6 +27,8 @@ int disk_error_code(int e) {
       return error::kTooManyFiles;
     case EBADF:
       return error::kBadFileNumber;
+    case EEXIST:
+      return error::kFileAlreadyExists;
     default:
       return error::kDiskMedia;
   }
@@ -80,6 +82,8 @@ std::string describe_error(int code) {
       return "path/file access error";
     case error::kBadFileNumber:
       return "bad file number";
+    case error::kFileAlreadyExists:
+      return "file already exists";
     case error::kBadRecordNumber:
       return "bad record number";
     case error::kTooManyFiles:

@@ -25,6 +25,7 @@ inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kInternalError = 51;
 inline constexpr int kBadFileNumber = 52;
+inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadRecordNumber = 63;
 inline constexpr int kTooManyFiles = 67;

@@ -1,7 +1,6 @@
 #include "common/file_system.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,12 +23,51 @@ std::optional<std::uint64_t> file_size_limit() {
   return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
+// Takes an open-file-description lock over the whole file, without waiting:
+// 0, or the system's error number (EAGAIN or EACCES while another open file
+// holds a lock that conflicts).
+int lock_whole_file(int fd, bool exclusive) {
+  struct flock whole {};
+  whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  whole.l_start = 0;
+  whole.l_len = 0;  // to the end, however far the file grows
+  int r = 0;
+  do {
+    r = ::fcntl(fd, F_OFD_SETLK, &whole);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+// The error code of a lock that could not be taken.
+int lock_error_code(int e) {
+  return e == EAGAIN || e == EACCES ? error::kPermissionDenied : disk_error_code(e);
+}
+
+// Opens `path` with `flags` (never through a symbolic link) and checks that
+// it is a plain file: 0 with the descriptor and size, or the error code.
+int open_plain_file(const std::string& path, int flags, int& fd, std::uint64_t& size) {
+  do {
+    fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0660);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return disk_error_code(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return error::kPathFileAccess;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
 class PosixFile : public DataFile {
  public:
   PosixFile(int fd, std::uint64_t size) : fd_(fd), size_(size), size_limit_(file_size_limit()) {}
   ~PosixFile() override { ::close(fd_); }
 
   int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
+    if (out.empty()) return 0;
     std::size_t done = 0;
     while (done < out.size()) {
       const ssize_t n =
@@ -101,50 +139,19 @@ class PosixFile : public DataFile {
   bool dirty_ = false;
 };
 
-class FaultyFile : public DataFile {
- public:
-  FaultyFile(std::unique_ptr<DataFile> real, FaultyFileSystem& fs, std::string name)
-      : real_(std::move(real)), fs_(fs), name_(std::move(name)) {}
-
-  int read_at(std::uint64_t offset, std::span<std::uint8_t> out) override {
-    if (fs_.read_fault() != 0) return fs_.read_fault();
-    return real_->read_at(offset, out);
+// Opens and locks `path`; the locked file, or the error code.
+int open_locked(const std::string& path, int flags, bool exclusive,
+                std::unique_ptr<DataFile>& out) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (const int code = open_plain_file(path, flags, fd, size)) return code;
+  if (const int e = lock_whole_file(fd, exclusive)) {
+    ::close(fd);
+    return lock_error_code(e);
   }
-  int write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-    if (!allowed(FileWatch::Change::Write, offset, bytes)) return error::kDiskMedia;
-    auto& left = fs_.space_left();
-    if (left) {
-      if (*left < bytes.size()) {
-        // The disk takes what fits, as a real one does, then reports it full.
-        if (*left > 0) real_->write_at(offset, bytes.first(static_cast<std::size_t>(*left)));
-        *left = 0;
-        return error::kDiskFull;
-      }
-      *left -= bytes.size();
-    }
-    return real_->write_at(offset, bytes);
-  }
-  int size(std::uint64_t& bytes) override { return real_->size(bytes); }
-  int sync() override {
-    if (!allowed(FileWatch::Change::Sync, 0, {})) return error::kDiskMedia;
-    return real_->sync();
-  }
-  int truncate(std::uint64_t bytes) override {
-    if (!allowed(FileWatch::Change::Truncate, bytes, {})) return error::kDiskMedia;
-    return real_->truncate(bytes);
-  }
-
- private:
-  bool allowed(FileWatch::Change change, std::uint64_t offset,
-               std::span<const std::uint8_t> bytes) {
-    FileWatch* w = fs_.watching();
-    return !w || w->before(change, name_, real_.get(), offset, bytes);
-  }
-
-  std::unique_ptr<DataFile> real_;
-  FaultyFileSystem& fs_;
-  std::string name_;
-};
+  out = std::make_unique<PosixFile>(fd, size);
+  return 0;
+}
 
 }  // namespace
 
@@ -178,55 +185,88 @@ int PosixFileSystem::sync_directory() {
 }
 
 int PosixFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
-  const std::string path = dir_.empty() ? name : dir_ + "/" + name;
   // A data file that is a symbolic link is never followed: a link in a shared
   // office folder could make this run write its records over another file
   // (or create the link's target). Such a file, like anything that is not a
   // plain file, answers as a path/file access error: "FILE IS IN USE".
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0660);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return disk_error_code(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return error::kPathFileAccess;
-  }
   // Another copy of the program holding the file makes it "in use".
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int e = errno;
+  return open_locked(path_of(name), O_RDWR | O_CREAT, true, out);
+}
+
+int PosixFileSystem::open_existing(const std::string& name, FileLock lock,
+                                   std::unique_ptr<DataFile>& out) {
+  const std::string path = path_of(name);
+  // An exclusive lock needs the file open for writing, a shared one for
+  // reading (fcntl(2)).
+  const int flags = lock == FileLock::Exclusive ? O_RDWR : O_RDONLY;
+  int code = 0;
+  if (lock == FileLock::None) {
+    int fd = -1;
+    std::uint64_t size = 0;
+    code = open_plain_file(path, flags, fd, size);
+    if (code == 0) out = std::make_unique<PosixFile>(fd, size);
+  } else {
+    code = open_locked(path, flags, lock == FileLock::Exclusive, out);
+  }
+  if (code == error::kPathFileAccess) {
+    // Missing is no error; a link or a folder of that name is.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return 0;
+  }
+  return code;
+}
+
+int PosixFileSystem::create(const std::string& name, std::unique_ptr<DataFile>& out) {
+  const std::string path = path_of(name);
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (const int code = open_plain_file(path, O_RDWR | O_CREAT | O_EXCL, fd, size)) return code;
+  // Readable and writable by the office's group whatever the umask, as the
+  // files it takes the place of.
+  int code = ::fchmod(fd, 0660) == 0 ? 0 : disk_error_code(errno);
+  if (code == 0) {
+    if (const int e = lock_whole_file(fd, true)) code = lock_error_code(e);
+  }
+  if (code != 0) {
     ::close(fd);
-    return e == EWOULDBLOCK ? error::kPermissionDenied : disk_error_code(e);
+    ::unlink(path.c_str());
+    return code;
   }
-  out = std::make_unique<PosixFile>(fd, static_cast<std::uint64_t>(st.st_size));
+  out = std::make_unique<PosixFile>(fd, size);
   return 0;
 }
 
-int FaultyFileSystem::remove(const std::string& name) {
-  if (watch_ && !watch_->before(FileWatch::Change::Remove, name, nullptr, 0, {})) {
-    return error::kDiskMedia;
-  }
-  return real_.remove(name);
-}
-
-int FaultyFileSystem::sync_directory() {
-  if (watch_ && !watch_->before(FileWatch::Change::SyncDirectory, "", nullptr, 0, {})) {
-    return error::kDiskMedia;
-  }
-  return real_.sync_directory();
-}
-
-int FaultyFileSystem::open(const std::string& name, std::unique_ptr<DataFile>& out) {
-  auto it = open_faults_.find(name);
-  if (it != open_faults_.end() && it->second.second > 0) {
-    --it->second.second;
-    return it->second.first;
-  }
-  std::unique_ptr<DataFile> real;
-  if (const int code = real_.open(name, real)) return code;
-  out = std::make_unique<FaultyFile>(std::move(real), *this, name);
+int PosixFileSystem::rename(const std::string& from, const std::string& to) {
+  if (::rename(path_of(from).c_str(), path_of(to).c_str()) != 0) return disk_error_code(errno);
   return 0;
+}
+
+int PosixFileSystem::link(const std::string& from, const std::string& to) {
+  const std::string target = path_of(to);
+  if (::link(path_of(from).c_str(), target.c_str()) == 0) return 0;
+  const int e = errno;
+  // A file system without hard links (FAT, many SMB shares): a rename, after
+  // looking.
+  if (e == EPERM || e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) return error::kFileAlreadyExists;
+    return rename(from, to);
+  }
+  return disk_error_code(e);
+}
+
+int PosixFileSystem::make_folder(const std::string& name, FolderLinks links) {
+  const std::string path = path_of(name);
+  if (::mkdir(path.c_str(), 0770) != 0 && errno != EEXIST) return disk_error_code(errno);
+  struct stat st {};
+  const int r =
+      links == FolderLinks::Followed ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (r != 0) return disk_error_code(errno);
+  return S_ISDIR(st.st_mode) ? 0 : error::kPathFileAccess;
+}
+
+std::unique_ptr<FileSystem> PosixFileSystem::folder(const std::string& name) {
+  return std::make_unique<PosixFileSystem>(path_of(name));
 }
 
 }  // namespace rentora

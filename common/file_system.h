@@ -1,12 +1,20 @@
 #pragma once
 // Files: the data files of the current directory, opened for combined reading
 // and writing and held exclusively while open, so that two copies of the
-// program never write the same file at once. Results are error codes (0 = done);
-// the record stores turn them into raised errors.
+// program never write the same file at once; and what the rentora tool does
+// beside them (reading under a shared lock, new files put in place by rename
+// or link, folders for backups). Results are error codes (0 = done); the
+// record stores turn them into raised errors.
+//
+// The locks are open-file-description locks over the whole file (fcntl
+// F_OFD_SETLK), which the Linux NFS and SMB clients pass to the file server,
+// so that they hold between workstations. A lock belongs to the open file it
+// was taken through: a second open of a locked file conflicts with it, in
+// the same process too. On SMB the server enforces the locks, so that a
+// locked file is read and written only through the open file that holds the
+// lock.
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -26,11 +34,43 @@ class DataFile {
   virtual int truncate(std::uint64_t bytes) = 0;
 };
 
+// How a file opened by open_existing is held.
+enum class FileLock {
+  None,       // read without a lock (an archive)
+  Shared,     // read; no one may hold the file exclusively meanwhile
+  Exclusive,  // read and written; no one else may hold the file
+};
+
+// Whether make_folder accepts a symbolic link to a folder.
+enum class FolderLinks { Refused, Followed };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // Opens `name`, creating it when missing (not readable by other users).
+  // Opens `name`, creating it when missing (not readable by other users),
+  // held exclusively.
   virtual int open(const std::string& name, std::unique_ptr<DataFile>& out) = 0;
+  // Opens an existing `name` held as `lock`, never creating it; a missing
+  // file is no error and leaves `out` empty. A symbolic link or anything
+  // that is not a plain file is a path/file access error; a file held by
+  // another open file is permission denied ("FILE IS IN USE").
+  virtual int open_existing(const std::string& name, FileLock lock,
+                            std::unique_ptr<DataFile>& out) = 0;
+  // Creates a new, empty `name` held exclusively, of mode 0660 whatever the
+  // umask (as the data files it may take the place of); one that exists
+  // already is kFileAlreadyExists.
+  virtual int create(const std::string& name, std::unique_ptr<DataFile>& out) = 0;
+  // Renames `from` to `to`, replacing `to` at once.
+  virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file `from` the second name `to`, never over a file:
+  // kFileAlreadyExists when `to` is taken. Where the file system has no
+  // links, `from` is renamed to `to` when nothing has that name.
+  virtual int link(const std::string& from, const std::string& to) = 0;
+  // Makes the folder `name` when it is missing; a file of that name, or a
+  // symbolic link unless `links` follows them, is a path/file access error.
+  virtual int make_folder(const std::string& name, FolderLinks links) = 0;
+  // The files of the folder `name` inside this directory.
+  virtual std::unique_ptr<FileSystem> folder(const std::string& name) = 0;
   // Whether `name` exists, without creating it.
   virtual int exists(const std::string& name, bool& found) = 0;
   // Removes `name`; a missing file is no error.
@@ -41,12 +81,18 @@ class FileSystem {
   virtual std::string directory() const = 0;
 };
 
-// The production form: POSIX files in a directory ("." by default), each held
-// with an exclusive lock while open.
+// The production form: POSIX files in a directory ("." by default).
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::string directory = ".") : dir_(std::move(directory)) {}
   int open(const std::string& name, std::unique_ptr<DataFile>& out) override;
+  int open_existing(const std::string& name, FileLock lock,
+                    std::unique_ptr<DataFile>& out) override;
+  int create(const std::string& name, std::unique_ptr<DataFile>& out) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int link(const std::string& from, const std::string& to) override;
+  int make_folder(const std::string& name, FolderLinks links) override;
+  std::unique_ptr<FileSystem> folder(const std::string& name) override;
   int exists(const std::string& name, bool& found) override;
   int remove(const std::string& name) override;
   int sync_directory() override;
@@ -55,58 +101,6 @@ class PosixFileSystem : public FileSystem {
  private:
   std::string path_of(const std::string& name) const;
   std::string dir_;
-};
-
-// What a test watches of the changes a FaultyFileSystem makes: each write,
-// sync, truncation and removal is shown before it is made, with the real
-// file it is about to change (none for the directory). The watch may throw
-// to stop the program at that point, or refuse the change (false), which
-// then fails with a disk error and changes nothing.
-class FileWatch {
- public:
-  virtual ~FileWatch() = default;
-  enum class Change { Write, Sync, Truncate, Remove, SyncDirectory };
-  // `offset` and `bytes` describe a write; `offset` is the new size of a truncation.
-  virtual bool before(Change change, const std::string& name, DataFile* real, std::uint64_t offset,
-                      std::span<const std::uint8_t> bytes) = 0;
-};
-
-// The test form: the POSIX files of a directory with faults on demand, such
-// as a disk that fills after a number of bytes or an open that is refused.
-class FaultyFileSystem : public FileSystem {
- public:
-  explicit FaultyFileSystem(std::string directory) : real_(std::move(directory)) {}
-  int open(const std::string& name, std::unique_ptr<DataFile>& out) override;
-  int exists(const std::string& name, bool& found) override { return real_.exists(name, found); }
-  int remove(const std::string& name) override;
-  int sync_directory() override;
-  std::string directory() const override { return real_.directory(); }
-
-  // Every later write, sync and truncation is shown to `watch` first (none
-  // with nullptr).
-  void watch(FileWatch* watch) { watch_ = watch; }
-  FileWatch* watching() const { return watch_; }
-
-  // Writes succeed for `bytes` more bytes in all, then fail with disk full
-  // until `free_space` is called.
-  void fill_disk_after(std::uint64_t bytes) { space_left_ = bytes; }
-  void free_space() { space_left_.reset(); }
-  // The next `times` opens of `name` fail with `code`.
-  void fail_open(const std::string& name, int code, int times = 1) {
-    open_faults_[name] = {code, times};
-  }
-  // Reads fail with `code` from now on until cleared with 0.
-  void fail_reads(int code) { read_fault_ = code; }
-
-  std::optional<std::uint64_t>& space_left() { return space_left_; }
-  int read_fault() const { return read_fault_; }
-
- private:
-  PosixFileSystem real_;
-  std::optional<std::uint64_t> space_left_;
-  std::map<std::string, std::pair<int, int>> open_faults_;
-  int read_fault_ = 0;
-  FileWatch* watch_ = nullptr;
 };
 
 }  // namespace rentora

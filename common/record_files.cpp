@@ -98,6 +98,10 @@ bool RecordFiles::is_open(Channel c) const {
   return slot(c).file != nullptr;
 }
 
+DataFile* RecordFiles::open_file(Channel c) {
+  return slot(c).file.get();
+}
+
 DataFile* RecordFiles::file(Channel c, const Where& where) {
   if (!slot(c).file) errors_.raise(error::kBadFileNumber, where);
   return slot(c).file.get();

@@ -126,6 +126,10 @@ class RecordFiles {
   void close(Channel c);
   void close_all();
   bool is_open(Channel c) const;
+  // The open file of channel `c`, or nullptr when it is closed: for reading
+  // the file whole through the open file that holds its lock (the year-end
+  // closing's backup).
+  DataFile* open_file(Channel c);
 
   // The channel's record buffer, shared by all code that uses the file.
   Record& buffer(Channel c) { return slot(c).buffer; }

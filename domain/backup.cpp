@@ -1,195 +1,65 @@
 #include "domain/backup.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <filesystem>
+#include <list>
+#include <optional>
+#include <span>
 
 #include "common/errors.h"
-#include "common/file_system.h"
+#include "common/journal.h"
 #include "common/record_files.h"
-#include "domain/tool_error.h"
+#include "domain/office_archive.h"
+#include "domain/restore_plan.h"
 
 namespace rentora::tool {
 namespace {
 
 using Kind = ToolError::Kind;
 
-// The largest file an office can hold (32,767 ledger blocks of 100 lines are
-// 164 MB) with room to spare; larger entries are not an office's.
-constexpr la_int64_t kLargestFile = 256LL << 20;
-
-std::tm local_now() {
-  const std::time_t t = std::time(nullptr);
-  std::tm when{};
-  localtime_r(&t, &when);
-  return when;
+void attempt(int code, Kind kind, const std::string& path) {
+  if (code != 0) throw ToolError::of_file(kind, path, code);
 }
 
-// A file descriptor closed on every path out.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { reset(); }
-  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  Fd& operator=(Fd&& o) noexcept {
-    if (this != &o) {
-      reset();
-      fd_ = o.fd_;
-      o.fd_ = -1;
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
+std::string path_in(const FileSystem& files, const std::string& name) {
+  return files.directory() + "/" + name;
+}
 
- private:
-  int fd_;
-};
+// A path split into its folder ("." when it names none) and its last name.
+std::pair<std::string, std::string> folder_and_name(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::string folder = p.parent_path().string();
+  return {folder.empty() ? "." : folder, p.filename().string()};
+}
 
-// A temporary file that is removed unless it was kept (renamed into place).
-struct TempFile {
-  std::string path;
-  Fd fd;
+// A new file that is removed again unless it was kept.
+struct NewFile {
+  FileSystem& files;
+  std::string name;
+  std::unique_ptr<DataFile> file;
   bool kept = false;
-  TempFile() = default;
-  TempFile(TempFile&&) = default;
-  TempFile& operator=(TempFile&&) = default;
-  ~TempFile() {
-    if (!kept && !path.empty()) ::unlink(path.c_str());
+  NewFile(FileSystem& in, std::string n, std::unique_ptr<DataFile> f)
+      : files(in), name(std::move(n)), file(std::move(f)) {}
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+  ~NewFile() {
+    file.reset();
+    if (!kept) files.remove(name);
   }
 };
 
-TempFile make_temp(const std::string& folder, const std::string& stem) {
-  TempFile t;
-  std::string tmpl = folder + "/." + stem + "-XXXXXX";
-  const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) throw system_failure(Kind::CannotWrite, folder, errno);
-  t.path = tmpl;
-  t.fd = Fd(fd);
-  if (::fchmod(fd, 0660) != 0) throw system_failure(Kind::CannotWrite, t.path, errno);
-  return t;
-}
-
-void write_all(int fd, const std::string& bytes, const std::string& path) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw system_failure(Kind::CannotWrite, path, errno);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-void sync_file(int fd, const std::string& path) {
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    throw system_failure(Kind::CannotWrite, path, errno);
-  }
-}
-
-// Makes the renames and links of a folder durable.
-void sync_folder(const std::string& folder) {
-  Fd d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.get() >= 0) ::fsync(d.get());
-}
-
-void ensure_folder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0770) == 0 || errno == EEXIST) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-    throw ToolError(Kind::CannotWrite, folder + ": not a folder");
-  }
-  throw system_failure(Kind::CannotWrite, folder, errno);
-}
-
-struct WriteArchive {
-  archive* a = archive_write_new();
-  ~WriteArchive() { archive_write_free(a); }
-};
-struct ReadArchive {
-  archive* a = archive_read_new();
-  ~ReadArchive() { archive_read_free(a); }
-};
-struct Entry {
-  archive_entry* e = archive_entry_new();
-  ~Entry() { archive_entry_free(e); }
-};
-
-void write_archive(int fd, const OfficeFiles& office, const std::string& path) {
-  WriteArchive w;
-  auto failed = [&] {
-    return ToolError(Kind::CannotWrite, path + ": " + archive_error_string(w.a),
-                     archive_errno(w.a));
-  };
-  if (archive_write_add_filter_gzip(w.a) != ARCHIVE_OK ||
-      archive_write_set_format_pax_restricted(w.a) != ARCHIVE_OK ||
-      archive_write_open_fd(w.a, fd) != ARCHIVE_OK) {
-    throw failed();
-  }
-  const std::time_t now = std::time(nullptr);
-  for (Channel c : kAllFiles) {
-    const std::string& bytes = office.bytes(c);
-    Entry entry;
-    archive_entry_set_pathname(entry.e, file_spec(c).name);
-    archive_entry_set_filetype(entry.e, AE_IFREG);
-    archive_entry_set_perm(entry.e, 0660);
-    archive_entry_set_size(entry.e, static_cast<la_int64_t>(bytes.size()));
-    archive_entry_set_mtime(entry.e, now, 0);
-    if (archive_write_header(w.a, entry.e) != ARCHIVE_OK) throw failed();
-    if (!bytes.empty() && archive_write_data(w.a, bytes.data(), bytes.size()) !=
-                              static_cast<la_ssize_t>(bytes.size())) {
-      throw failed();
-    }
-  }
-  if (archive_write_close(w.a) != ARCHIVE_OK) throw failed();
-}
-
-// Why an entry's name is not one of the eight files, for the refusal.
-std::string refused_name(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return "an absolute path";
-  if (name == ".." || name.find("../") != std::string::npos ||
-      (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0)) {
-    return "a path with \"..\"";
-  }
-  if (!name.empty() && name.back() == '/') return "a folder";
-  if (name.find('/') != std::string::npos) return "a path into a folder";
-  return "not a data file of an office";
-}
-
-// Links a finished archive under its name, never over an existing file.
-std::string place_archive(const std::string& temp, const std::string& folder,
-                          const std::string& name) {
-  const std::string stem = name.substr(0, name.size() - std::strlen(".tar.gz"));
+// Creates the first of `name(1)`, `name(2)` ... that does not exist yet.
+template <typename Name>
+std::unique_ptr<NewFile> create_first_free(FileSystem& folder, Name name) {
   for (int n = 1; n < 1000; ++n) {
-    const std::string path =
-        folder + "/" + (n == 1 ? name : stem + "-" + std::to_string(n) + ".tar.gz");
-    if (::link(temp.c_str(), path.c_str()) == 0) {
-      ::unlink(temp.c_str());
-      return path;
-    }
-    if (errno == EEXIST) continue;
-    // A file system without hard links: a rename, after looking.
-    if (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP) {
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) == 0) continue;
-      if (::rename(temp.c_str(), path.c_str()) == 0) return path;
-    }
-    throw system_failure(Kind::CannotWrite, path, errno);
+    std::unique_ptr<DataFile> f;
+    const int code = folder.create(name(n), f);
+    if (code == error::kFileAlreadyExists) continue;
+    attempt(code, Kind::CannotWrite, path_in(folder, name(n)));
+    return std::make_unique<NewFile>(folder, name(n), std::move(f));
   }
-  throw ToolError(Kind::CannotWrite, folder + ": too many backups made in one second");
+  throw ToolError(Kind::CannotWrite, folder.directory() + ": too many backups made in one second");
 }
 
 // The error trap of the tool's own record store, which undoes an operation
@@ -214,18 +84,73 @@ class UndoRefusals : public ErrorHandler {
   std::string dir_;
 };
 
-}  // namespace
+// Takes the files of an archive into new files under their restoring
+// names, each written in full and made durable; they stay open and locked.
+class RestoringFiles : public MemberSink {
+ public:
+  explicit RestoringFiles(FileSystem& data) : data_(data) {}
+  void begin(const std::string& name) override {
+    const std::string temp = restoring_name(name);
+    attempt(data_.remove(temp), Kind::CannotWrite, path_in(data_, temp));
+    std::unique_ptr<DataFile> f;
+    attempt(data_.create(temp, f), Kind::CannotWrite, path_in(data_, temp));
+    current_ = &files_.emplace_back(data_, temp, std::move(f));
+    offset_ = 0;
+  }
+  void data(std::span<const std::uint8_t> bytes) override {
+    attempt(current_->file->write_at(offset_, bytes), Kind::CannotWrite,
+            path_in(data_, current_->name));
+    offset_ += bytes.size();
+  }
+  void end() override {
+    attempt(current_->file->sync(), Kind::CannotWrite, path_in(data_, current_->name));
+  }
+  // From now on the files are the plan's: it renames or removes them.
+  void keep() {
+    for (NewFile& f : files_) f.kept = true;
+  }
 
-bool undo_interrupted_operation(const std::string& dir) {
-  const std::string folder = dir.empty() ? std::string(".") : dir;
-  // No journal, or no directory to hold one (the locks that follow say why).
-  struct stat st {};
-  if (::lstat((folder + "/" + kJournalName).c_str(), &st) != 0) return false;
-  PosixFileSystem files(folder);
-  UndoRefusals refusals(folder);
-  RecordFiles store(files, refusals);
-  return store.recover();
+ private:
+  FileSystem& data_;
+  std::list<NewFile> files_;
+  NewFile* current_ = nullptr;
+  std::uint64_t offset_ = 0;
+};
+
+// The bytes of each file of an archive.
+class WholeFiles : public MemberSink {
+ public:
+  void begin(const std::string& name) override { current_ = &files[name]; }
+  void data(std::span<const std::uint8_t> bytes) override {
+    current_->append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  void end() override {}
+  std::map<std::string, std::string> files;
+
+ private:
+  std::string* current_ = nullptr;
+};
+
+// Opens an archive to read; a missing one is said as such.
+std::unique_ptr<DataFile> open_archive(FileSystem& folder, const std::string& name) {
+  const std::string path = path_in(folder, name);
+  std::unique_ptr<DataFile> in;
+  const int code = folder.open_existing(name, FileLock::None, in);
+  if (code == error::kPathFileAccess)
+    throw ToolError(Kind::CannotRead, path + ": not a plain file");
+  attempt(code, Kind::CannotRead, path);
+  if (!in) throw ToolError(Kind::CannotRead, path + ": no such file");
+  return in;
 }
+
+bool any_data_file(const OfficeLocks& locks) {
+  for (Channel c : kAllFiles) {
+    if (locks.present(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 std::string default_backup_folder(const std::string& dir) {
   return (dir.empty() ? std::string(".") : dir) + "/" + kBackupFolder;
@@ -238,118 +163,164 @@ std::string archive_name(const std::tm& when) {
   return buf;
 }
 
-std::string write_backup(const OfficeFiles& office, const std::string& to_folder,
-                         const std::tm& when) {
-  ensure_folder(to_folder);
-  const std::string name = archive_name(when);
-  TempFile temp = make_temp(to_folder, name);
-  write_archive(temp.fd.get(), office, temp.path);
-  sync_file(temp.fd.get(), temp.path);
-  temp.fd.reset();
-
-  // Read back: the archive counts only when every file comes back the same.
-  const auto files = read_backup(temp.path);
-  for (Channel c : kAllFiles) {
-    const auto it = files.find(file_spec(c).name);
-    if (it == files.end() || it->second != office.bytes(c)) {
-      throw ToolError(Kind::CannotWrite, temp.path + ": " + file_spec(c).name +
-                                             " did not read back the same; no backup was made");
-    }
-  }
-  const std::string path = place_archive(temp.path, to_folder, name);
-  temp.kept = true;
-  sync_folder(to_folder);
-  return path;
+std::tm moment_of(Clock& clock) {
+  const Date d = clock.today();
+  const TimeOfDay t = clock.now();
+  std::tm when{};
+  when.tm_year = d.year - 1900;
+  when.tm_mon = d.month - 1;
+  when.tm_mday = d.day;
+  when.tm_hour = t.hours;
+  when.tm_min = t.minutes;
+  when.tm_sec = t.seconds;
+  when.tm_isdst = -1;
+  return when;
 }
 
-std::map<std::string, std::string> read_backup(const std::string& archive_path) {
-  ReadArchive r;
-  auto bad = [&](const std::string& why) {
-    return ToolError(Kind::BadArchive, archive_path + ": " + why);
+std::unique_ptr<FileSystem> backup_folder(FileSystem& data, const std::string& to_folder) {
+  if (to_folder.empty()) {
+    const int code = data.make_folder(kBackupFolder, FolderLinks::Refused);
+    if (code == error::kPathFileAccess) {
+      throw ToolError::of_file(Kind::CannotWrite, path_in(data, kBackupFolder), code,
+                               "not a folder (a symbolic link or a file of that name is not used, "
+                               "as a data file's link is not)");
+    }
+    attempt(code, Kind::CannotWrite, path_in(data, kBackupFolder));
+    return data.folder(kBackupFolder);
+  }
+  const auto [parent, name] = folder_and_name(to_folder);
+  PosixFileSystem above(parent);
+  const int code = above.make_folder(name, FolderLinks::Followed);
+  if (code == error::kPathFileAccess) {
+    throw ToolError::of_file(Kind::CannotWrite, to_folder, code,
+                             "not a folder, nor one that can be made");
+  }
+  attempt(code, Kind::CannotWrite, to_folder);
+  return std::make_unique<PosixFileSystem>(to_folder);
+}
+
+std::string write_backup(const OfficeLocks& locks, FileSystem& folder, const std::tm& when) {
+  const std::string name = archive_name(when);
+  const std::string stem = name.substr(0, name.size() - std::string_view(".tar.gz").size());
+  auto numbered = [&](int n, const char* ending) {
+    return (n == 1 ? stem : stem + "-" + std::to_string(n)) + ending;
   };
-  archive_read_support_filter_gzip(r.a);
-  archive_read_support_format_tar(r.a);
-  if (archive_read_open_filename(r.a, archive_path.c_str(), 1 << 16) != ARCHIVE_OK) {
-    const int e = archive_errno(r.a);
-    if (e == ENOENT || e == EACCES) throw system_failure(Kind::CannotRead, archive_path, e);
-    throw bad(std::string("not a backup archive: ") + archive_error_string(r.a));
+  const auto temp =
+      create_first_free(folder, [&](int n) { return "." + numbered(n, ".tar.gz.partial"); });
+  const std::string temp_path = path_in(folder, temp->name);
+  std::tm local = when;
+  const std::time_t mtime = std::mktime(&local);
+  const auto written = write_office_archive(locks, *temp->file, temp_path, mtime == -1 ? 0 : mtime);
+  attempt(temp->file->sync(), Kind::CannotWrite, temp_path);
+
+  // Read back: the archive counts only when every file comes back the same.
+  if (archive_checks(*temp->file, temp_path) != written) {
+    throw ToolError(Kind::CannotWrite,
+                    temp_path + ": the archive did not read back the same; no backup was made");
   }
-  std::map<std::string, std::string> files;
-  for (;;) {
-    archive_entry* entry = nullptr;
-    const int rc = archive_read_next_header(r.a, &entry);
-    if (rc == ARCHIVE_EOF) break;
-    if (rc != ARCHIVE_OK) throw bad(std::string("damaged archive: ") + archive_error_string(r.a));
-    const char* raw = archive_entry_pathname(entry);
-    const std::string name = raw ? raw : "";
-    if (!is_data_file_name(name)) throw bad("entry \"" + name + "\" is " + refused_name(name));
-    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr ||
-        archive_entry_symlink(entry) != nullptr) {
-      throw bad("entry \"" + name + "\" is a link or another kind of file, not a plain file");
-    }
-    if (files.count(name) != 0) throw bad("entry \"" + name + "\" is given twice");
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > kLargestFile) {
-      throw bad("entry \"" + name + "\" is too large for an office's file");
-    }
-    std::string bytes;
-    char buf[1 << 16];
-    for (;;) {
-      const la_ssize_t n = archive_read_data(r.a, buf, sizeof buf);
-      if (n < 0) throw bad(std::string("damaged archive: ") + archive_error_string(r.a));
-      if (n == 0) break;
-      bytes.append(buf, static_cast<std::size_t>(n));
-      if (static_cast<la_int64_t>(bytes.size()) > kLargestFile) {
-        throw bad("entry \"" + name + "\" is too large for an office's file");
-      }
-    }
-    files.emplace(name, std::move(bytes));
+  for (int n = 1; n < 1000; ++n) {
+    const std::string placed = numbered(n, ".tar.gz");
+    const int code = folder.link(temp->name, placed);
+    if (code == error::kFileAlreadyExists) continue;
+    attempt(code, Kind::CannotWrite, path_in(folder, placed));
+    temp->file.reset();
+    attempt(folder.remove(temp->name), Kind::CannotWrite, temp_path);
+    temp->kept = true;
+    attempt(folder.sync_directory(), Kind::CannotWrite, folder.directory());
+    return path_in(folder, placed);
   }
-  for (Channel c : kAllFiles) {
-    if (files.count(file_spec(c).name) == 0) {
-      throw bad(std::string("not a backup of an office: ") + file_spec(c).name + " is missing");
-    }
+  throw ToolError(Kind::CannotWrite, folder.directory() + ": too many backups made in one second");
+}
+
+std::string backup_office(const std::string& dir, const std::string& to_folder,
+                          const std::tm& when) {
+  PosixFileSystem data(dir.empty() ? "." : dir);
+  const OfficeLocks locks(data, LockMode::Shared);
+  require_office(locks);
+  const auto folder = backup_folder(data, to_folder);
+  return write_backup(locks, *folder, when);
+}
+
+std::map<std::string, std::string> read_backup(const std::string& archive) {
+  const auto [parent, name] = folder_and_name(archive);
+  PosixFileSystem folder(parent);
+  const auto in = open_archive(folder, name);
+  WholeFiles files;
+  read_office_archive(*in, archive, files);
+  return std::move(files.files);
+}
+
+bool undo_interrupted_operation(FileSystem& files) {
+  // No journal, or no directory to hold one (the locks that follow say why).
+  bool found = false;
+  if (files.exists(kJournalName, found) != 0 || !found) return false;
+  UndoRefusals refusals(files.directory());
+  RecordFiles store(files, refusals);
+  return store.recover();
+}
+
+bool undo_interrupted_operation(const std::string& dir) {
+  PosixFileSystem files(dir.empty() ? "." : dir);
+  return undo_interrupted_operation(files);
+}
+
+std::string restore_office(FileSystem& data, FileSystem& archive_folder,
+                           const std::string& archive_name, const std::string& save_to,
+                           const std::tm& when) {
+  check_folder(data);
+  finish_cut_off_restore(data);
+  // The plan, held from here to the end, says that a restore is under way.
+  std::unique_ptr<DataFile> plan_file;
+  const int code = data.create(kRestorePlanName, plan_file);
+  if (code == error::kFileAlreadyExists || code == error::kPermissionDenied) {
+    throw ToolError(Kind::InUse,
+                    data.directory() + ": another restore into this folder is under way");
   }
-  return files;
+  const std::string plan_path = path_in(data, kRestorePlanName);
+  attempt(code, Kind::CannotWrite, plan_path);
+  NewFile plan(data, kRestorePlanName, std::move(plan_file));
+  // Made durable before the first new file, so that none is ever left
+  // without the plan that removes it when the restore is cut off.
+  attempt(plan.file->write_at(0, preparing_restore_plan()), Kind::CannotWrite, plan_path);
+  attempt(plan.file->sync(), Kind::CannotWrite, plan_path);
+  attempt(data.sync_directory(), Kind::CannotWrite, data.directory());
+
+  // Every file is written in full beside its old one, and the archive judged
+  // on the way, before anything else is touched.
+  RestoringFiles restoring(data);
+  read_office_archive(*open_archive(archive_folder, archive_name),
+                      path_in(archive_folder, archive_name), restoring);
+
+  // The files saved first are a whole office, not one half written.
+  undo_interrupted_operation(data);
+  OfficeLocks locks(data, LockMode::Exclusive, {}, CutOffRestore::Leave);
+  std::string saved;
+  if (any_data_file(locks)) saved = write_backup(locks, *backup_folder(data, save_to), when);
+
+  // From the plan's last sync on, the restore is finished whatever happens.
+  attempt(plan.file->write_at(0, encode_restore_plan(saved)), Kind::CannotWrite, plan_path);
+  attempt(plan.file->sync(), Kind::CannotWrite, plan_path);
+  attempt(data.sync_directory(), Kind::CannotWrite, data.directory());
+  plan.kept = true;
+  restoring.keep();
+  try {
+    carry_out_restore_plan(data, locks, *plan.file);
+  } catch (const ToolError& e) {
+    throw ToolError(e.kind(),
+                    std::string(e.what()) +
+                        "; the restore is finished at the next start of a program or rentora "
+                        "command",
+                    e.system_errno(), e.error_code());
+  }
+  return saved;
 }
 
 std::string restore_office(const std::string& archive, const std::string& dir,
-                           const std::string& save_to) {
-  // The whole archive is read and judged before anything is touched.
-  const auto files = read_backup(archive);
-  const std::string folder = dir.empty() ? std::string(".") : dir;
-  // The files saved first are a whole office, not one half written.
-  undo_interrupted_operation(folder);
-  OfficeLocks locks(folder, LockMode::Exclusive);
-  const std::string saved = write_backup(
-      locks.read(), save_to.empty() ? default_backup_folder(folder) : save_to, local_now());
-
-  // Every file is written in full beside its old one, then renamed over it.
-  // The new files stay locked until all are in place, so a program starting
-  // meanwhile sees them in use rather than half an office.
-  std::vector<std::pair<TempFile, std::string>> written;
-  for (Channel c : kAllFiles) {
-    const std::string name = file_spec(c).name;
-    TempFile t = make_temp(folder, name);
-    if (::flock(t.fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      throw system_failure(Kind::CannotWrite, t.path, errno);
-    }
-    write_all(t.fd.get(), files.at(name), t.path);
-    sync_file(t.fd.get(), t.path);
-    written.emplace_back(std::move(t), folder + "/" + name);
-  }
-  for (auto& [temp, target] : written) {
-    if (::rename(temp.path.c_str(), target.c_str()) != 0) {
-      const int e = errno;
-      throw ToolError(Kind::CannotWrite,
-                      with_reason(target, e) + "; the files as they were are in " + saved, e);
-    }
-    temp.kept = true;
-  }
-  sync_folder(folder);
-  // An emptied journal only now that the new files are in place and
-  // durable: no rollback can ever write old bytes over them.
-  locks.remove_journal();
-  return saved;
+                           const std::string& save_to, const std::tm& when) {
+  PosixFileSystem data(dir.empty() ? "." : dir);
+  const auto [parent, name] = folder_and_name(archive);
+  PosixFileSystem archive_folder(parent);
+  return restore_office(data, archive_folder, name, save_to, when);
 }
 
 }  // namespace rentora::tool
@@ -358,19 +329,16 @@ namespace rentora {
 
 int backup_error_code(const tool::ToolError& e) {
   if (e.kind() == tool::ToolError::Kind::InUse) return error::kPermissionDenied;
+  if (e.error_code() != 0) return e.error_code();
   if (e.system_errno() != 0) return disk_error_code(e.system_errno());
   return error::kPathFileAccess;
 }
 
-std::string backup_office(const std::string& dir, const std::string& to_folder,
-                          const std::vector<std::string>& held_by_caller) {
-  const std::string folder = dir.empty() ? std::string(".") : dir;
-  const tool::OfficeLocks locks(folder, tool::LockMode::Shared, held_by_caller);
-  std::tm when{};
-  const std::time_t t = std::time(nullptr);
-  localtime_r(&t, &when);
-  return tool::write_backup(
-      locks.read(), to_folder.empty() ? tool::default_backup_folder(folder) : to_folder, when);
+std::string backup_office(FileSystem& files, const std::tm& when,
+                          const std::vector<tool::HeldFile>& held) {
+  const tool::OfficeLocks locks(files, tool::LockMode::Shared, held);
+  const auto folder = tool::backup_folder(files, "");
+  return tool::write_backup(locks, *folder, when);
 }
 
 }  // namespace rentora

@@ -1,16 +1,14 @@
 #include "domain/office_files.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "common/errors.h"
+#include "common/journal.h"
 #include "common/layouts.h"
+#include "domain/restore_plan.h"
 #include "domain/tool_error.h"
 
 namespace rentora::tool {
@@ -50,169 +48,124 @@ std::array<std::string, 19> OfficeFiles::code_descriptions() const {
   return d;
 }
 
-OfficeLocks::OfficeLocks(std::string dir, LockMode mode,
-                         const std::vector<std::string>& held_by_caller)
-    : dir_(std::move(dir)) {
-  fds_.fill(-1);
-  struct stat st {};
-  if (::stat(dir_.c_str(), &st) != 0) {
-    throw system_failure(ToolError::Kind::CannotRead, dir_, errno);
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    throw ToolError(ToolError::Kind::CannotRead, dir_ + ": not a directory");
-  }
+namespace {
+
+using Kind = ToolError::Kind;
+
+std::string in_use(const std::string& path) {
+  return path +
+         " is in use by another program (FILE IS IN USE); try again when it is back at "
+         "its main menu";
+}
+
+}  // namespace
+
+ToolError ToolError::of_file(Kind kind, const std::string& path, int code,
+                             const std::string& reason) {
+  return ToolError(kind, path + ": " + (reason.empty() ? describe_error(code) : reason), 0, code);
+}
+
+void check_folder(FileSystem& files) {
+  const std::string dir = files.directory();
+  bool folder = false;
+  const int code = files.exists(".", folder);
+  if (code == error::kPathFileAccess) throw ToolError(Kind::CannotRead, dir + ": not a directory");
+  if (code != 0) throw ToolError::of_file(Kind::CannotRead, dir, code);
+  if (!folder) throw ToolError(Kind::CannotRead, dir + ": no such directory");
+}
+
+void require_office(const OfficeLocks& files) {
+  if (files.present(Channel::Company)) return;
+  throw ToolError(Kind::CannotRead,
+                  files.dir() + ": no office here (no " + file_spec(Channel::Company).name + ")");
+}
+
+OfficeLocks::OfficeLocks(const std::string& dir, LockMode mode)
+    : own_fs_(std::make_unique<PosixFileSystem>(dir)), fs_(*own_fs_), dir_(fs_.directory()) {
+  finish_cut_off_restore(fs_);
+  lock(mode, {});
+}
+
+OfficeLocks::OfficeLocks(FileSystem& files, LockMode mode, const std::vector<HeldFile>& held,
+                         CutOffRestore restore)
+    : fs_(files), dir_(files.directory()) {
+  if (held.empty() && restore == CutOffRestore::Finish) finish_cut_off_restore(fs_);
+  lock(mode, held);
+}
+
+void OfficeLocks::lock(LockMode mode, const std::vector<HeldFile>& held) {
+  check_folder(fs_);
   for (Channel c : kAllFiles) {
-    const std::string name = file_spec(c).name;
-    const std::string p = path(c);
-    int fd = -1;
-    do {
-      fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-      if (errno == ENOENT) continue;  // a program would create it empty
-      const int e = errno;
-      release();
-      throw system_failure(ToolError::Kind::CannotRead, p, e);
-    }
-    fds_[static_cast<std::size_t>(c) - 1] = fd;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      release();
-      throw ToolError(ToolError::Kind::CannotRead, p + ": not a regular file");
-    }
-    sizes_[static_cast<std::size_t>(c) - 1] = static_cast<std::uint64_t>(st.st_size);
-    const bool held =
-        std::find(held_by_caller.begin(), held_by_caller.end(), name) != held_by_caller.end();
-    if (held) continue;
-    const int how = (mode == LockMode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    int rc = -1;
-    do {
-      rc = ::flock(fd, how);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      const int e = errno;
-      release();
-      if (e == EWOULDBLOCK) {
-        throw ToolError(ToolError::Kind::InUse,
-                        p + " is in use by another program (FILE IS IN USE); try again when it "
-                            "is back at its main menu");
+    const auto h =
+        std::find_if(held.begin(), held.end(), [c](const HeldFile& f) { return f.channel == c; });
+    DataFile* f = nullptr;
+    if (h != held.end()) {
+      f = h->file;
+    } else {
+      const int code = fs_.open_existing(
+          file_spec(c).name, mode == LockMode::Shared ? FileLock::Shared : FileLock::Exclusive,
+          own_[index(c)]);
+      if (code == error::kPermissionDenied) throw ToolError(Kind::InUse, in_use(path(c)));
+      if (code == error::kPathFileAccess) {
+        throw ToolError(Kind::CannotRead, path(c) + ": not a regular file");
       }
-      throw system_failure(ToolError::Kind::CannotRead, p, e);
+      if (code != 0) throw ToolError::of_file(Kind::CannotRead, path(c), code);
+      f = own_[index(c)].get();
+    }
+    files_[index(c)] = f;
+    if (!f) continue;  // a program would create it empty
+    if (const int code = f->size(sizes_[index(c)])) {
+      throw ToolError::of_file(Kind::CannotRead, path(c), code);
     }
   }
   judge_journal(mode);
 }
 
-OfficeLocks::~OfficeLocks() {
-  release();
-}
-
-void OfficeLocks::release() {
-  for (int& fd : fds_) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-  if (journal_fd_ >= 0) ::close(journal_fd_);
-  journal_fd_ = -1;
-}
+OfficeLocks::~OfficeLocks() = default;
 
 void OfficeLocks::judge_journal(LockMode mode) {
-  using Kind = ToolError::Kind;
-  const std::string p = journal_path();
-  const int flags =
-      (mode == LockMode::Exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
-  int fd = -1;
-  do {
-    fd = ::open(p.c_str(), flags);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    if (errno == ENOENT) return;
-    const int e = errno;
-    release();
-    throw system_failure(Kind::CannotRead, p, e);
-  }
-  journal_fd_ = fd;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    release();
-    throw ToolError(Kind::CannotRead, p + ": not a regular file");
-  }
-  if (mode == LockMode::Exclusive) {
-    int rc = -1;
-    do {
-      rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      const int e = errno;
-      release();
-      if (e == EWOULDBLOCK) {
-        throw ToolError(Kind::InUse, p + " is in use by another program (FILE IS IN USE); try "
-                                         "again when it is back at its main menu");
-      }
-      throw system_failure(Kind::CannotRead, p, e);
-    }
-  }
+  const std::string p = (dir_ == "." ? std::string(".") : dir_) + "/" + kJournalName;
+  // Readers only read it; replacing the files holds it.
+  const int code = fs_.open_existing(
+      kJournalName, mode == LockMode::Exclusive ? FileLock::Exclusive : FileLock::None, journal_);
+  if (code == error::kPermissionDenied) throw ToolError(Kind::InUse, in_use(p));
+  if (code == error::kPathFileAccess) throw ToolError(Kind::CannotRead, p + ": not a regular file");
+  if (code != 0) throw ToolError::of_file(Kind::CannotRead, p, code);
+  if (!journal_) return;
   // Judged as RENTORMN judges it at its start: only a complete journal is
   // an operation to undo; a larger file than any journal is none.
-  const auto size = static_cast<std::uint64_t>(st.st_size);
+  std::uint64_t size = 0;
+  if (const int c = journal_->size(size)) throw ToolError::of_file(Kind::CannotRead, p, c);
   bool waiting = false;
   if (size > 0 && size <= kLargestJournal) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n =
-          ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        const int e = errno;
-        release();
-        throw system_failure(Kind::CannotRead, p, e);
-      }
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
+    if (const int c = journal_->read_at(0, bytes)) {
+      throw c == error::kPermissionDenied ? ToolError(Kind::InUse, in_use(p))
+                                          : ToolError::of_file(Kind::CannotRead, p, c);
     }
-    bytes.resize(done);
     waiting = decode_journal(bytes).has_value();
   }
   if (waiting) {
-    release();
     throw ToolError(Kind::Interrupted,
                     dir_ + ": an operation of RENTORMN was cut off and waits in " + kJournalName +
                         " to be undone, so the files are half written; start RENTORMN once (it "
                         "undoes the operation at its start) and try again");
   }
-  // Reading needs the journal no longer; replacing the files holds it.
-  if (mode == LockMode::Shared) {
-    ::close(journal_fd_);
-    journal_fd_ = -1;
-  }
+  if (mode == LockMode::Shared) journal_.reset();
 }
 
 void OfficeLocks::remove_journal() {
-  using Kind = ToolError::Kind;
-  if (journal_fd_ < 0) return;
-  const std::string p = journal_path();
-  if (::ftruncate(journal_fd_, 0) != 0) throw system_failure(Kind::CannotWrite, p, errno);
-  if (::fsync(journal_fd_) != 0 && errno != EINVAL && errno != EROFS) {
-    throw system_failure(Kind::CannotWrite, p, errno);
-  }
-  if (::unlink(p.c_str()) != 0 && errno != ENOENT) {
-    throw system_failure(Kind::CannotWrite, p, errno);
-  }
-  const int d = ::open(dir_.empty() ? "." : dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d >= 0) {
-    ::fsync(d);
-    ::close(d);
-  }
-  ::close(journal_fd_);
-  journal_fd_ = -1;
-}
-
-std::string OfficeLocks::journal_path() const {
-  return (dir_.empty() ? std::string(".") : dir_) + "/" + kJournalName;
+  if (!journal_) return;
+  const std::string p = dir_ + "/" + kJournalName;
+  if (const int c = journal_->truncate(0)) throw ToolError::of_file(Kind::CannotWrite, p, c);
+  if (const int c = journal_->sync()) throw ToolError::of_file(Kind::CannotWrite, p, c);
+  if (const int c = fs_.remove(kJournalName)) throw ToolError::of_file(Kind::CannotWrite, p, c);
+  if (const int c = fs_.sync_directory()) throw ToolError::of_file(Kind::CannotWrite, dir_, c);
+  journal_.reset();
 }
 
 std::string OfficeLocks::path(Channel c) const {
-  return (dir_.empty() ? std::string(".") : dir_) + "/" + file_spec(c).name;
+  return dir_ + "/" + file_spec(c).name;
 }
 
 void OfficeLocks::read_at(Channel c, std::uint64_t offset, std::span<std::uint8_t> out) const {
@@ -220,42 +173,23 @@ void OfficeLocks::read_at(Channel c, std::uint64_t offset, std::span<std::uint8_
   const std::size_t wanted =
       offset >= size ? 0
                      : static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size - offset));
-  const int fd = fds_[static_cast<std::size_t>(c) - 1];
-  std::size_t done = 0;
-  while (done < wanted) {
-    const ssize_t n =
-        ::pread(fd, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw system_failure(ToolError::Kind::CannotRead, path(c), errno);
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+  DataFile* f = file(c);
+  if (f && wanted > 0) {
+    if (const int code = f->read_at(offset, out.first(wanted))) {
+      throw ToolError::of_file(Kind::CannotRead, path(c), code);
+    }
   }
-  std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::uint8_t{0});
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(wanted), out.end(), std::uint8_t{0});
 }
 
 OfficeFiles OfficeLocks::read() const {
   OfficeFiles office;
   for (Channel c : kAllFiles) {
-    const int fd = fds_[static_cast<std::size_t>(c) - 1];
-    if (fd < 0) continue;
+    if (!present(c)) continue;
     office.set_present(c, true);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      throw system_failure(ToolError::Kind::CannotRead, path(c), errno);
-    }
     std::string& b = office.bytes(c);
-    b.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < b.size()) {
-      const ssize_t n = ::pread(fd, b.data() + done, b.size() - done, static_cast<off_t>(done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw system_failure(ToolError::Kind::CannotRead, path(c), errno);
-      }
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    b.resize(done);
+    b.resize(static_cast<std::size_t>(size(c)));
+    read_at(c, 0, {reinterpret_cast<std::uint8_t*>(b.data()), b.size()});
   }
   return office;
 }

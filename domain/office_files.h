@@ -5,11 +5,13 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/file_system.h"
 #include "common/mbf.h"
 #include "common/record.h"
 #include "common/record_files.h"
@@ -80,12 +82,18 @@ enum class LockMode {
   Exclusive,  // replacing the files: no program and no other reader
 };
 
+// A data file that the calling process itself holds open and locked
+// (RENTORMN's open channels during the year-end closing): it is read through
+// that same open file, since a second open would meet the caller's own lock
+// (and on an SMB share could not even read the file).
+struct HeldFile {
+  Channel channel;
+  DataFile* file;
+};
+
 // The locks on the eight files of a directory, taken all at once and held
 // until destruction. A file held by a program raises ToolError::InUse and
 // nothing stays locked. Missing files are not created; they read as empty.
-// Files named in `held_by_caller` are already open and locked by the calling
-// process itself (RENTORMN during the year-end closing): they are read
-// without a lock of their own, which the caller's lock would refuse.
 //
 // Once the files are locked no program can be writing them, so a complete
 // journal (RENTORA.JNL) found then belongs to an operation that was cut off
@@ -95,9 +103,19 @@ enum class LockMode {
 // Exclusive locks also hold the journal itself, so that no program starting
 // meanwhile can roll it back over the files; one held by a program raises
 // ToolError::InUse.
+//
+// A restore that was cut off (RENTORA.RST, domain/restore_plan.h) is
+// finished first, unless the caller holds files of its own or asks to leave
+// it (the restore itself).
+enum class CutOffRestore { Finish, Leave };
+
 class OfficeLocks {
  public:
-  OfficeLocks(std::string dir, LockMode mode, const std::vector<std::string>& held_by_caller = {});
+  // The files of the directory `dir`.
+  OfficeLocks(const std::string& dir, LockMode mode);
+  // The files of `files`, `held` among them.
+  OfficeLocks(FileSystem& files, LockMode mode, const std::vector<HeldFile>& held = {},
+              CutOffRestore restore = CutOffRestore::Finish);
   ~OfficeLocks();
   OfficeLocks(const OfficeLocks&) = delete;
   OfficeLocks& operator=(const OfficeLocks&) = delete;
@@ -106,12 +124,13 @@ class OfficeLocks {
   OfficeFiles read() const;
   const std::string& dir() const { return dir_; }
   std::string path(Channel c) const;
+  FileSystem& files() const { return fs_; }
 
   // Reading the locked files in blocks, for the jobs that go through an
   // office without holding it in memory. Whether the file was there when
   // the locks were taken, and its size then (0 when missing).
-  bool present(Channel c) const { return fds_[static_cast<std::size_t>(c) - 1] >= 0; }
-  std::uint64_t size(Channel c) const { return sizes_[static_cast<std::size_t>(c) - 1]; }
+  bool present(Channel c) const { return file(c) != nullptr; }
+  std::uint64_t size(Channel c) const { return sizes_[index(c)]; }
   // Bytes at `offset` of a file; what lies beyond that size reads as
   // zeros. Safe from several threads at once; a failed read raises
   // ToolError CannotRead.
@@ -123,14 +142,27 @@ class OfficeLocks {
   void remove_journal();
 
  private:
-  void release();
+  void lock(LockMode mode, const std::vector<HeldFile>& held);
   void judge_journal(LockMode mode);
-  std::string journal_path() const;
+  static std::size_t index(Channel c) { return static_cast<std::size_t>(c) - 1; }
+  DataFile* file(Channel c) const { return files_[index(c)]; }
+
+  std::unique_ptr<FileSystem> own_fs_;  // for a directory given by name
+  FileSystem& fs_;
   std::string dir_;
-  std::array<int, 8> fds_;
+  std::array<std::unique_ptr<DataFile>, 8> own_;  // the files this holds
+  std::array<DataFile*, 8> files_{};              // those, and the caller's
   std::array<std::uint64_t, 8> sizes_{};
-  int journal_fd_ = -1;
+  std::unique_ptr<DataFile> journal_;
 };
+
+// Raises ToolError CannotRead unless the directory of `files` is there and
+// is a directory.
+void check_folder(FileSystem& files);
+
+// A directory without CATSETUP.DAT holds no office (a mistyped DIR, say):
+// raises ToolError CannotRead "DIR: no office here (no CATSETUP.DAT)".
+void require_office(const OfficeLocks& files);
 
 // Locks and reads the office in one step.
 OfficeFiles read_office(const std::string& dir);

@@ -150,25 +150,31 @@ int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
   return run_check(p.positional.empty() ? "." : p.positional[0], out, err);
 }
 
-int command_backup(const Parsed& p, std::ostream& out, std::ostream& err) {
+int command_backup(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
   at_most(p, 1);
   const std::string dir = p.positional.empty() ? "." : p.positional[0];
   // An operation cut off is undone first, as RENTORMN's start would undo it.
   if (undo_interrupted_operation(dir)) {
     err << "rentora backup: " << dir << ": an interrupted operation of RENTORMN was undone first\n";
   }
-  const std::string archive = backup_office(dir, value_or(p, "--to"));
+  const std::string archive = backup_office(dir, value_or(p, "--to"), moment_of(clock));
   out << archive << "\n";
   err << "rentora backup: " << dir << " backed up to " << archive << "\n";
   return 0;
 }
 
-int command_restore(const Parsed& p, std::ostream& out, std::ostream& err) {
+int command_restore(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
   at_most(p, 2);
   if (p.positional.empty()) throw ToolError(Kind::Usage, "restore needs the ARCHIVE to put back");
   const std::string& archive = p.positional[0];
   const std::string dir = p.positional.size() > 1 ? p.positional[1] : ".";
-  const std::string saved = restore_office(archive, dir, value_or(p, "--save-to"));
+  const std::string saved =
+      restore_office(archive, dir, value_or(p, "--save-to"), moment_of(clock));
+  if (saved.empty()) {
+    err << "rentora restore: " << dir << " restored from " << archive
+        << "; it held no data file to save\n";
+    return 0;
+  }
   out << saved << "\n";
   err << "rentora restore: " << dir << " restored from " << archive
       << "; the files it replaced are saved in " << saved << "\n";
@@ -332,8 +338,8 @@ int run_rentora(const std::vector<std::string>& args, std::ostream& out, std::os
       return 0;
     }
     if (name == "check") return command_check(p, out, err);
-    if (name == "backup") return command_backup(p, out, err);
-    if (name == "restore") return command_restore(p, out, err);
+    if (name == "backup") return command_backup(p, out, err, clock);
+    if (name == "restore") return command_restore(p, out, err, clock);
     return command_export(p, out, err, clock);
   } catch (const ToolError& e) {
     err << "rentora " << name << ": " << e.what() << "\n";

@@ -44,10 +44,4 @@ CompanySettings read_company(const OfficeLocks& files) {
   return s;
 }
 
-void require_office(const OfficeLocks& files) {
-  if (files.present(Channel::Company)) return;
-  throw ToolError(ToolError::Kind::CannotRead,
-                  files.dir() + ": no office here (no " + file_spec(Channel::Company).name + ")");
-}
-
 }  // namespace rentora::tool

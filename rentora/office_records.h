@@ -56,8 +56,4 @@ struct CompanySettings {
 };
 CompanySettings read_company(const OfficeLocks& files);
 
-// A directory without CATSETUP.DAT holds no office (a mistyped DIR, say):
-// raises ToolError CannotRead "DIR: no office here (no CATSETUP.DAT)".
-void require_office(const OfficeLocks& files);
-
 }  // namespace rentora::tool

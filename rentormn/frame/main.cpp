@@ -2,6 +2,7 @@
 // of the data files in the current directory.
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 #include "common/clock.h"
 #include "common/display.h"
@@ -10,6 +11,7 @@
 #include "common/paced_display.h"
 #include "common/printer.h"
 #include "common/terminal.h"
+#include "domain/restore_plan.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 
@@ -22,12 +24,15 @@ int main() {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
   }
+  PosixFileSystem files(".");
+  // A restore of the files that was cut off is finished before anything
+  // reads them.
+  if (!tool::finish_cut_off_restore_at_start(files, "RENTORMN", std::cerr)) return 2;
   Terminal terminal;
   SteadyClock steady;
   PacedDisplay display(terminal, steady);
   SystemClock clock;
   SleepPauses pauses;
-  PosixFileSystem files(".");
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
   Platform platform{display, terminal, pauses, clock, files, printer};

@@ -133,16 +133,15 @@ void year_end_backup(Session& s) {
   // first, as the closing's first operation would undo it, so that the
   // backup holds a whole office.
   s.files.recover();
-  std::vector<std::string> held;
-  for (int c = 1; c <= 8; ++c) {
-    if (s.files.is_open(static_cast<Channel>(c))) {
-      held.push_back(file_spec(static_cast<Channel>(c)).name);
-    }
+  // The files the closing holds open are read through its own open files.
+  std::vector<tool::HeldFile> held;
+  for (Channel c : tool::kAllFiles) {
+    if (DataFile* f = s.files.open_file(c)) held.push_back({c, f});
   }
   for (;;) {
     int code = 0;
     try {
-      backup_office(s.platform.files.directory(), "", held);
+      backup_office(s.platform.files, tool::moment_of(s.platform.clock), held);
       return;
     } catch (const tool::ToolError& e) {
       code = backup_error_code(e);

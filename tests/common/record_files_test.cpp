@@ -144,7 +144,10 @@ TEST_F(StoreFixture, AFileHeldByAnotherProcessIsInUse) {
   const pid_t child = fork();
   if (child == 0) {
     const int fd = ::open(dir.file("RNNAMEFL.DAT").c_str(), O_RDWR);
-    _exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    _exit(::fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);

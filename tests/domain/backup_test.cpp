@@ -28,6 +28,7 @@ namespace rentora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TempDir;
 using testing::TestOffice;
 
 using testing::Ran;
@@ -108,9 +109,11 @@ TEST(BackupAndRestore, BackupsOfOneSecondGetTheirOwnNamesInTheFolderGiven) {
   when.tm_min = 30;
   when.tm_sec = 15;
   EXPECT_EQ(tool::archive_name(when), "RENTORA-20261223-103015.tar.gz");
-  const auto office = tool::read_office(o.dir.path());
-  EXPECT_EQ(tool::write_backup(office, folder, when), folder + "/RENTORA-20261223-103015.tar.gz");
-  EXPECT_EQ(tool::write_backup(office, folder, when), folder + "/RENTORA-20261223-103015-2.tar.gz");
+  PosixFileSystem data(o.dir.path());
+  const tool::OfficeLocks locks(data, tool::LockMode::Shared);
+  const auto into = tool::backup_folder(data, folder);
+  EXPECT_EQ(tool::write_backup(locks, *into, when), folder + "/RENTORA-20261223-103015.tar.gz");
+  EXPECT_EQ(tool::write_backup(locks, *into, when), folder + "/RENTORA-20261223-103015-2.tar.gz");
   const Ran to = rentora({"backup", o.dir.path(), "--to", folder});
   EXPECT_EQ(to.status, 0);
   EXPECT_EQ(fs::path(first_line(to.out)).parent_path(), fs::path(folder));
@@ -134,32 +137,75 @@ TEST(BackupAndRestore, NothingIsCopiedNorPutBackWhileAProgramHoldsAFile) {
   EXPECT_TRUE(office_files(o.dir.path()) == before);
   EXPECT_EQ(names_in(o.dir.file("BACKUP")).size(), 1u);
 
-  // The program itself (the year-end closing) backs up the files it holds.
-  const std::string own = backup_office(o.dir.path(), "", {"RNNAMEFL.DAT"});
+  // The program itself (the year-end closing) backs up the files it holds,
+  // through its own open files.
+  const std::string own =
+      backup_office(o.fs, std::tm{}, {{Channel::Name, o.s.files.open_file(Channel::Name)}});
   EXPECT_EQ(tool::read_backup(own).at("RNNAMEFL.DAT"), before.at("RNNAMEFL.DAT"));
   o.s.files.close_all();
+}
+
+// A BACKUP that is a symbolic link would send the archives wherever it
+// points: it is refused as a data file's link is, by the backup and by the
+// restore's saving of the files it replaces. A folder named by --to is the
+// user's own choice and may be a link.
+TEST(BackupAndRestore, ABackupFolderThatIsALinkIsRefused) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const std::string elsewhere = o.dir.file("ELSEWHERE");
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, o.dir.file("BACKUP"));
+  const Ran backup = rentora({"backup", o.dir.path()});
+  EXPECT_EQ(backup.status, 2);
+  EXPECT_NE(backup.err.find("BACKUP: not a folder"), std::string::npos) << backup.err;
+
+  TempDir archives;
+  const Ran made = rentora({"backup", o.dir.path(), "--to", archives.path()});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::trunc) << "CHANGED SINCE";
+  const auto changed = office_files(o.dir.path());
+  const Ran restore = rentora({"restore", first_line(made.out), o.dir.path()});
+  EXPECT_EQ(restore.status, 2);
+  EXPECT_TRUE(office_files(o.dir.path()) == changed);
+  EXPECT_TRUE(names_in(elsewhere).empty());
+
+  const Ran linked = rentora({"backup", o.dir.path(), "--to", o.dir.file("BACKUP")});
+  EXPECT_EQ(linked.status, 0) << linked.err;
+  EXPECT_EQ(names_in(elsewhere).size(), 1u);
+}
+
+// A folder in which no office was set up is not backed up as an office of
+// eight empty files.
+TEST(BackupAndRestore, AFolderWithoutTheCompanyFileIsNoOffice) {
+  TempDir empty;
+  std::ofstream(empty.file("RNNAMEFL.DAT")) << std::string(320, ' ');
+  const Ran backup = rentora({"backup", empty.path()});
+  EXPECT_EQ(backup.status, 2);
+  EXPECT_EQ(backup.err, "rentora backup: " + empty.path() + ": no office here (no CATSETUP.DAT)\n");
+  EXPECT_EQ(backup.out, "");
+  EXPECT_EQ(names_in(empty.path()), std::vector<std::string>{"RNNAMEFL.DAT"});
 }
 
 // What the year-end closing raises through its error trap when its backup fails.
 TEST(BackupAndRestore, AFailedBackupGivesTheErrorCodeOfItsCause) {
   TestOffice o(5);
-  auto code_of = [&](const std::string& to, const std::vector<std::string>& held) {
+  auto code_of = [&](const std::string& to) {
     try {
-      backup_office(o.dir.path(), to, held);
+      tool::backup_office(o.dir.path(), to, std::tm{});
     } catch (const tool::ToolError& e) {
       return backup_error_code(e);
     }
     return 0;
   };
   o.s.files.open(Channel::Messages);  // held by another copy of the program
-  EXPECT_EQ(code_of("", {}), error::kPermissionDenied);
+  EXPECT_EQ(code_of(""), error::kPermissionDenied);
   o.s.files.close_all();
   std::ofstream(o.dir.file("NOT-A-FOLDER")) << "x";
-  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER"), {}), error::kPathFileAccess);
-  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER") + "/BACKUP", {}), disk_error_code(ENOTDIR));
+  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER")), error::kPathFileAccess);
+  EXPECT_EQ(code_of(o.dir.file("NOT-A-FOLDER") + "/BACKUP"), disk_error_code(ENOTDIR));
   EXPECT_EQ(backup_error_code(tool::ToolError(tool::ToolError::Kind::CannotWrite, "full", ENOSPC)),
             error::kDiskFull);
-  EXPECT_EQ(code_of("", {}), 0);
+  EXPECT_EQ(code_of(""), 0);
 }
 
 // ---- Hostile archives ----------------------------------------------------------
@@ -231,7 +277,7 @@ TEST_P(HostileArchive, IsRefusedAndChangesNothing) {
   write_archive(archive, eight_files_and(GetParam().change));
 
   try {
-    tool::restore_office(archive, o.dir.path());
+    tool::restore_office(archive, o.dir.path(), "", std::tm{});
     ADD_FAILURE() << "restored";
   } catch (const tool::ToolError& e) {
     EXPECT_EQ(e.kind(), tool::ToolError::Kind::BadArchive);
@@ -365,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReadingAHalfWrittenOffice,
                                            ReaderCase{"BackupOfTheClosing",
                                                       [](const std::string& dir) {
                                                         try {
-                                                          backup_office(dir);
+                                                          PosixFileSystem files(dir);
+                                                          backup_office(files, std::tm{});
                                                         } catch (const tool::ToolError& e) {
                                                           return Ran{2, "", e.what()};
                                                         }

@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "domain/restore_plan.h"
 #include "rentora/programs_office.h"
 
 #ifndef RENTORA_BINARY
@@ -53,6 +55,42 @@ TEST(RentoraBinary, ChecksExportsAndBacksUpAnOffice) {
   const Shell wrong = run(o, "export owners " + o.dir.path());
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("cannot export owners"), std::string::npos);
+}
+
+// A folder with no company file, a BACKUP that is a link, and a restore cut
+// off between its renames, as the built command meets them.
+TEST(RentoraBinary, RefusesWhatIsNoOfficeOrALinkAndFinishesARestoreCutOff) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const std::string office = o.dir.path();
+
+  const std::string empty = o.dir.file("EMPTY");
+  std::filesystem::create_directory(empty);
+  const Shell none = run(o, "backup " + empty);
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "rentora backup: " + empty + ": no office here (no CATSETUP.DAT)\n");
+
+  std::filesystem::create_directory(o.dir.file("ELSEWHERE"));
+  std::filesystem::create_directory_symlink(o.dir.file("ELSEWHERE"), o.dir.file("BACKUP"));
+  const Shell linked = run(o, "backup " + office);
+  EXPECT_EQ(linked.status, 2);
+  EXPECT_NE(linked.err.find("BACKUP: not a folder"), std::string::npos) << linked.err;
+  EXPECT_TRUE(std::filesystem::is_empty(o.dir.file("ELSEWHERE")));
+  std::filesystem::remove(o.dir.file("BACKUP"));
+
+  // Cut off after its plan was made durable and one file was renamed: the
+  // tenant file still waits under its temporary name.
+  const std::string names = testing::read_file(o.dir.file("RNNAMEFL.DAT"));
+  const std::string restored = std::string(names.size(), 'R');
+  std::ofstream(o.dir.file(tool::restoring_name("RNNAMEFL.DAT")), std::ios::binary) << restored;
+  const auto plan = tool::encode_restore_plan(office + "/BACKUP/RENTORA-20261223-103015.tar.gz");
+  std::ofstream(o.dir.file(tool::kRestorePlanName), std::ios::binary)
+      .write(reinterpret_cast<const char*>(plan.data()), static_cast<long>(plan.size()));
+  const Shell check = run(o, "check " + office);
+  EXPECT_EQ(testing::read_file(o.dir.file("RNNAMEFL.DAT")), restored);
+  EXPECT_FALSE(std::filesystem::exists(o.dir.file(tool::kRestorePlanName)));
+  EXPECT_FALSE(std::filesystem::exists(o.dir.file(tool::restoring_name("RNNAMEFL.DAT"))));
+  EXPECT_NE(check.status, 2) << check.err;
 }
 
 // The mends of the export and the checker as the office meets them from a

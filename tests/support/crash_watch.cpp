@@ -78,6 +78,8 @@ DiskImage CrashWatch::after_crash(const std::string& directory, CrashLoss loss) 
   // Taken back newest first, each against the bytes as they stood after it.
   for (std::size_t i = unsynced_.size(); i-- > 0;) {
     const Undo& u = unsynced_[i];
+    // A file in a folder below (a backup) is not in the image.
+    if (u.name.find('/') != std::string::npos) continue;
     auto it = image.find(u.name);
     std::vector<std::uint8_t> file = it == image.end() ? std::vector<std::uint8_t>{} : it->second;
     const bool half = loss == CrashLoss::Torn && i % 2 == 0 && u.write;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_system.h"
+#include "support/faulty_file_system.h"
 
 namespace rentora::testing {
 

@@ -8,12 +8,12 @@
 
 #include "common/clock.h"
 #include "common/display.h"
-#include "common/file_system.h"
 #include "common/keyboard.h"
 #include "common/printer.h"
 #include "common/record.h"
 #include "rentormn/state/session.h"
 #include "support/console_forms.h"
+#include "support/faulty_file_system.h"
 #include "tools/office_builder.h"
 
 namespace rentora::testing {

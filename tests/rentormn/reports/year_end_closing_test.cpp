@@ -315,6 +315,18 @@ INSTANTIATE_TEST_SUITE_P(Causes, ClosingWithAFailedBackup,
                                                                   << "a plain file";
                                                               return std::unique_ptr<DataFile>();
                                                             }},
+                                           // Refused as a data file's link is: the
+                                           // archives would go wherever it points.
+                                           FailedBackupCase{"BackupFolderIsASymbolicLink",
+                                                            [](TestOffice& o) {
+                                                              const std::string elsewhere =
+                                                                  o.dir.file("ELSEWHERE");
+                                                              std::filesystem::create_directory(
+                                                                  elsewhere);
+                                                              std::filesystem::create_directory_symlink(
+                                                                  elsewhere, o.dir.file("BACKUP"));
+                                                              return std::unique_ptr<DataFile>();
+                                                            }},
                                            FailedBackupCase{
                                                "FileHeldByAnotherCopy",
                                                [](TestOffice& o) {
