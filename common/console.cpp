@@ -49,6 +49,11 @@ std::string Console::question(std::string_view prompt, bool question_mark) {
   }
 }
 
+std::string Console::question_after(std::string_view text) {
+  screen_.print(text);
+  return question("", true);
+}
+
 std::string Console::line(std::string_view prompt) {
   screen_.print(prompt);
   return read_line();

@@ -42,6 +42,10 @@ class Console {
   // typed text with leading and trailing spaces removed. A comma shows
   // "Redo from start" and asks again.
   std::string question(std::string_view prompt, bool question_mark);
+  // Question entry after text printed on the same row (a question with an
+  // empty prompt): `text`, then "? ". After "Redo from start" the question
+  // is asked again with "? " alone; the text was printed once, not asked.
+  std::string question_after(std::string_view text);
   // Line entry: the prompt, then the whole typed line exactly as typed.
   std::string line(std::string_view prompt);
   // Number entry: the prompt (with or without "? "), then the typed number;

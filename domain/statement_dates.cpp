@@ -17,8 +17,12 @@ int two_digits(std::string_view s, std::size_t at) {
 
 }  // namespace
 
+YearWindow year_window(int today_year) {
+  return YearWindow{today_year - 69, today_year + 30};
+}
+
 int windowed_year(int two_digit_year, int today_year) {
-  const int first = today_year - 80;
+  const int first = year_window(today_year).first;
   const int offset = ((two_digit_year - first) % 100 + 100) % 100;
   return first + offset;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The dates of the ledger and the tenant records, and the transaction date
 // range of a statement. Dates are "MM-DD-YY" texts; they are compared by
-// their numbers: the two-digit year read in the century window from 80
-// years before today's year to 19 years after it (so that a range from
-// December into January works across the year end), then the month, then
-// the day. Whether the day exists in its month is not asked: a stored
+// their numbers: the two-digit year read in the century window from 69
+// years before today's year to 30 years after it (so that a range from
+// December into January works across the year end, the office's oldest
+// records keep their century and a long lease ends in the future), then the
+// month, then the day. Whether the day exists in its month is not asked: a stored
 // 02-30-26 sorts between 02-01-26 and 03-31-26. "00-00-00" (the starting
 // balance of a cleared ledger) and any text without these numbers order
 // before every date.
@@ -13,6 +14,13 @@
 #include <string_view>
 
 namespace rentora {
+
+// The hundred years a two-digit year can stand for, around `today_year`.
+struct YearWindow {
+  int first;
+  int last;
+};
+YearWindow year_window(int today_year);
 
 // The four-digit year of a two-digit year in the window around `today_year`.
 int windowed_year(int two_digit_year, int today_year);

@@ -40,9 +40,10 @@ std::string ledger_bound(const std::string& typed, const char* option, int today
     stored = typed.substr(5, 2) + "-" + typed.substr(8, 2) + "-" + typed.substr(2, 2);
     const auto day = real_calendar_day(stored, today_year);
     if (day && *day / 10000 != std::stoi(typed.substr(0, 4))) {
+      const YearWindow years = year_window(today_year);
       throw ToolError(ToolError::Kind::Usage,
                       std::string(option) + " " + typed + ": the year is outside " +
-                          std::to_string(today_year - 80) + "-" + std::to_string(today_year + 19) +
+                          std::to_string(years.first) + "-" + std::to_string(years.last) +
                           ", the years a two-digit date can stand for");
     }
   } else {

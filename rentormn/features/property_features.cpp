@@ -34,12 +34,12 @@ enum class EntryMode { Single, All };
 
 // ---- Entry forms ------------------------------------------------------------
 
-// A guide of asterisks `width` wide where typing will start (right after the
-// prompt, printed at column 1), then the line entry.
+// A guide of asterisks `width` wide on a row of its own, from the column where
+// typing will start (right after the prompt), then the line entry on the next
+// row, so that the answer is typed under the guide.
 std::string guided_line(Console& con, std::string_view prompt, std::size_t width) {
   con.at_column(static_cast<int>(prompt.size()) + 1);
-  con.print(std::string(width, '*'));
-  con.locate(con.screen().row(), 1);
+  con.print_line(std::string(width, '*'));
   return con.line(prompt);
 }
 

@@ -7,13 +7,13 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/inactive/inactive_reports.h"
+#include "rentormn/inactive/inactive_room.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/ledger_print.h"
 #include "rentormn/ledger/ledger_screen.h"
 #include "rentormn/ledger/ledger_search.h"
 #include "rentormn/ledger/transactions.h"
-#include "rentormn/inactive/inactive_reports.h"
-#include "rentormn/inactive/inactive_room.h"
 #include "rentormn/state/session.h"
 
 namespace rentora {
@@ -90,7 +90,7 @@ void use_search_row(Console& con) {
 // A match offered by a search: true for "Y", false for "END" or another
 // answer, which `end` tells apart.
 bool offered(Console& con, const std::string& offer, bool& end) {
-  const std::string answer = text::upper(con.question(offer, true));
+  const std::string answer = text::upper(con.question_after(offer));
   end = answer == "END";
   if (answer == "Y") {
     con.normal();

@@ -12,6 +12,7 @@
 #include "domain/ledger_codes.h"
 #include "rentormn/ledger/ledger_code_entry.h"
 #include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/page_break.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
 #include "rentormn/state/session.h"
@@ -37,10 +38,14 @@ struct PostingParameters {
 };
 
 // The report's page: a page holds 60 counted lines; the line that goes past
-// them ends the page and the next page counts from 5, its 5 empty lines at
-// the top of the form.
+// them ends the page with 10 empty lines and the next page counts from 5. The
+// first page (a heading that prints 15 lines and counts 13, then 48 postings)
+// has 63 lines then, so 3 of the 10 end the form and 7 are the next form's top
+// margin; a later page's 56 postings end 3 lines short of its form again.
 constexpr int kPageLines = 60;
 constexpr int kNextPageStart = 5;
+constexpr int kBreakLines = 10;
+constexpr int kTopMargin = 7;
 
 // Step 1: the warning. False when the user quits.
 bool warning_screen(Session& s) {
@@ -220,11 +225,7 @@ void print_report_line(Session& s, const PostingParameters& run, std::string_vie
   p.print(what);
   p.newline();
   if (++s.report.PageLineCount > kPageLines) {
-    // To the end of the form (5 empty lines on a page the count follows,
-    // fewer on the first, whose heading prints more lines than it counts),
-    // then the top of the next.
-    p.fill_page();
-    p.blank_lines(kNextPageStart);
+    page_break(p, kBreakLines, kTopMargin);
     s.report.PageLineCount = kNextPageStart;
   }
 }

@@ -8,9 +8,9 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/ledger/ledger_messages.h"
 #include "rentormn/ledger/ledger_screen.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 
@@ -65,7 +65,7 @@ ScanResult scan_tenants(Session& s, const LedgerBook& book, Field field, const s
     if (!tenant::holds_property(t, p)) continue;
     if (text::upper(t.text(field)).find(wanted) == std::string::npos) continue;
     con.newline();
-    const std::string answer = text::upper(con.question(offer(t, p), true));
+    const std::string answer = text::upper(con.question_after(offer(t, p)));
     if (answer == "END") return ScanResult::Quit;
     if (answer == "Y") return ScanResult::Chosen;
   }
@@ -174,10 +174,9 @@ bool property_number_search(Session& s) {
       return true;
     } else {
       con.newline();
-      const std::string answer =
-          text::upper(con.question("IS P# " + list_number(number) + " (" +
-                                       t.text(tenant::TenantAddress) + ")" + " < CORRECT (Y/N/END)",
-                                   true));
+      const std::string answer = text::upper(
+          con.question_after("IS P# " + list_number(number) + " (" + t.text(tenant::TenantAddress) +
+                             ")" + " < CORRECT (Y/N/END)"));
       if (answer == "END") return false;
       if (answer == "Y") {
         con.normal();

@@ -39,7 +39,7 @@ bool outstanding_dialogue(Session& s, OutstandingRun& run) {
     const std::string question =
         "LIST OUTSTANDING AMOUNTS FOR " + text::fit(description(s, code), 20) + " (Y/N)";
     for (;;) {
-      const std::string answer = text::upper(con.question(question, true));
+      const std::string answer = text::upper(con.question_after(question));
       if (answer == "Y" || answer == "N") {
         run.selected[static_cast<std::size_t>(code - kPairs)] = answer == "Y";
         break;
@@ -61,10 +61,13 @@ bool outstanding_dialogue(Session& s, OutstandingRun& run) {
       run.first = 1;
       run.last = 0;
     } else {
-      // Every ask, a refused number's too, begins with an empty row.
+      // Every ask, a refused number's too, begins with an empty row; an ending
+      // number outside the capacity (ENTER, 0, a negative) is asked again
+      // silently before it is held against the start.
       run.first = property_number_entry(s, "ENTER STARTING P# > ", 1, {}, EmptyRow::EveryAsk);
       run.last = property_number_entry(s, "ENTER ENDING P#   > ", run.first,
-                                       "ENDING # TOO LOW!-TRY AGAIN...", EmptyRow::EveryAsk);
+                                       "ENDING # TOO LOW!-TRY AGAIN...", EmptyRow::EveryAsk,
+                                       TooLowCheck::AfterRange);
     }
   } else {
     return false;

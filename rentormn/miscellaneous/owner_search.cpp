@@ -6,10 +6,10 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "rentormn/state/session.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -163,7 +163,7 @@ SearchEnd scan(Session& s, OwnerRun& run) {
     if (run.listed == 0) {
       if (text::upper(owner).find(run.search) == std::string::npos) continue;
       const std::string answer =
-          text::upper(con.question("IS " + owner + " THE CORRECT NAME (Y/N/END)", true));
+          text::upper(con.question_after("IS " + owner + " THE CORRECT NAME (Y/N/END)"));
       if (answer == "END") return SearchEnd::End;
       if (answer == "N") continue;
       if (answer != "Y") return SearchEnd::Stopped;

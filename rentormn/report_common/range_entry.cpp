@@ -44,7 +44,7 @@ void property_range_entry(Session& s) {
 }
 
 int property_number_entry(Session& s, std::string_view prompt, int lowest,
-                          std::string_view too_low_notice, EmptyRow empty_row) {
+                          std::string_view too_low_notice, EmptyRow empty_row, TooLowCheck check) {
   const int max = s.settings.MaxPropertyNumber;
   auto too_low = [&] {
     if (!too_low_notice.empty()) s.con.print_line(too_low_notice);
@@ -53,7 +53,7 @@ int property_number_entry(Session& s, std::string_view prompt, int lowest,
     if (empty_row == EmptyRow::EveryAsk) s.con.print_line();
     const float n = s.con.number(prompt, false);
     if (n < 1 || n > static_cast<float>(max)) {
-      if (n < static_cast<float>(lowest)) too_low();
+      if (check == TooLowCheck::BeforeRange && n < static_cast<float>(lowest)) too_low();
       continue;
     }
     const int number = static_cast<int>(std::nearbyint(n));

@@ -36,8 +36,8 @@ void expired_leases_search(Session& s) {
   report_date_entry(s);
   const std::string report_date = r.ReportDate;
   con.print_line();
-  if (text::upper(con.question(
-          "MAKE SURE PRINTER IS READY- PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT", true)) == "Q") {
+  if (text::upper(con.question_after(
+          "MAKE SURE PRINTER IS READY- PRESS `ENTER' TO CONTINUE OR `Q' TO QUIT")) == "Q") {
     s.files.close_all();
     return;
   }

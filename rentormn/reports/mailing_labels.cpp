@@ -42,7 +42,7 @@ void alignment(Session& s) {
     con.at_column(15);
     con.bar();
     const std::string answer =
-        text::upper(con.question(" DO YOU WISH TO PRINT A TEST LABEL (Y/N)", true));
+        text::upper(con.question_after(" DO YOU WISH TO PRINT A TEST LABEL (Y/N)"));
     con.normal();
     if (answer != "Y") return;
     print_label(s, "LINE 1: NAME PRINTED HERE", "LINE 2: STREET ADDRESS HERE",

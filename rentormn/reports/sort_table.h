@@ -22,6 +22,10 @@ struct SortTable {
 // back by the gap while its key is strictly less than the one a gap before.
 // Equal keys are never exchanged with each other directly: their final order
 // is whatever these exchanges make of their slot order, and reports print it.
+// The exchanges are made on the slots' places, each key's first eight
+// character codes kept beside its place as one number, so that most
+// comparisons are of two numbers (at 20,000 properties the comparisons of the
+// strings alone cost as much as printing the listing).
 void sort_slots(SortTable& table);
 
 }  // namespace rentora

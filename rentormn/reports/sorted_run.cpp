@@ -6,15 +6,17 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
+#include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/page_break.h"
+#include "rentormn/report_common/printing_interrupt.h"
+#include "rentormn/report_common/report_date.h"
 #include "rentormn/reports/listing_support.h"
 #include "rentormn/reports/sort_table.h"
+#include "rentormn/reports/sorted_run_reader.h"
 #include "rentormn/reports/statement.h"
 #include "rentormn/reports/surname_key.h"
 #include "rentormn/reports/tenant_block.h"
 #include "rentormn/state/session.h"
-#include "rentormn/report_common/company_heading.h"
-#include "rentormn/report_common/printing_interrupt.h"
-#include "rentormn/report_common/report_date.h"
 
 namespace rentora {
 namespace {
@@ -124,8 +126,6 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
   Printer& p = s.printer;
   const bool statements = files.statements;
   open_report_file(s, files.names);
-  // Every record is read to sort and again, in sorted order, to print.
-  const RecordFiles::WholeFile whole(s.files, files.names);
 
   const long slots = files.inactive ? s.files.count(files.names) : s.settings.MaxPropertyNumber;
   SortTable table(static_cast<int>(slots));
@@ -156,10 +156,12 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     r.PageLineCount += 3;
   }
 
+  // The records are read again, in sorted order, to print.
+  SortedRunReader records(s.files, files.names, table);
   for (int slot = 1; slot <= table.slots(); ++slot) {
     const auto at = static_cast<std::size_t>(slot);
     if (table.keys[at].empty()) continue;
-    s.files.read(files.names, table.numbers[at]);
+    records.read(slot);
     printing_interrupt_check(s);
     if (printing_interrupted(s)) {
       r.RangeStart.clear();
@@ -170,9 +172,7 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
     } else {
       print_listing_entry(s, s.files.buffer(files.names));
       if (r.PageLineCount >= 56) {
-        // Empty lines to the end of the form: 6 on a page the count follows,
-        // fewer on the first, whose heading prints more lines than it counts.
-        p.fill_page();
+        page_break(p, kListingBreakLines, kListingTopMargin);
         r.PageLineCount = 0;
       }
     }

@@ -1,33 +1,8 @@
 #include "rentormn/reports/surname_key.h"
 
-#include <bit>
-
 #include "common/tenant_markers.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace rentora {
-namespace {
-
-// Where the name ends without its trailing spaces (most of a name field).
-std::size_t end_without_spaces(std::string_view name) {
-  std::size_t end = name.size();
-#if defined(__SSE2__)
-  // Sixteen bytes a step from the end: the last byte that is no space.
-  for (; end >= 16; end -= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + end - 16));
-    const auto others =
-        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & 0xFFFFu;
-    if (others != 0) return end - 16 + static_cast<std::size_t>(std::bit_width(others));
-  }
-#endif
-  while (end > 0 && name[end - 1] == ' ') --end;
-  return end;
-}
-
-}  // namespace
 
 std::string surname_key(std::string_view name) {
   if (tenant::is_vacant_name(name)) return "VACANT";
@@ -43,8 +18,9 @@ std::string surname_key(std::string_view name) {
   }
 
   // The last word, with the character that follows it in the field.
-  const std::size_t end = end_without_spaces(name);  // one past the last character of the word
-  if (end == 0) return {};
+  const std::size_t last = name.find_last_not_of(' ');
+  if (last == std::string_view::npos) return {};
+  const std::size_t end = last + 1;  // one past the last character of the word
   std::size_t begin = end;
   while (begin > 0 && name[begin - 1] != ' ') --begin;
   return std::string(name.substr(begin, end - begin + 1));

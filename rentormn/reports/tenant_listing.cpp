@@ -5,15 +5,16 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
+#include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/page_break.h"
+#include "rentormn/report_common/printing_interrupt.h"
+#include "rentormn/report_common/range_entry.h"
+#include "rentormn/report_common/report_date.h"
 #include "rentormn/reports/listing_support.h"
 #include "rentormn/reports/sort_type_menu.h"
 #include "rentormn/reports/sorted_run.h"
 #include "rentormn/reports/tenant_block.h"
 #include "rentormn/state/session.h"
-#include "rentormn/report_common/company_heading.h"
-#include "rentormn/report_common/printing_interrupt.h"
-#include "rentormn/report_common/range_entry.h"
-#include "rentormn/report_common/report_date.h"
 
 namespace rentora {
 
@@ -74,9 +75,7 @@ void listing_in_number_order(Session& s, bool inactive) {
     if (tenant::is_unused_name(t.text(tenant::TenantName))) continue;
     print_listing_entry(s, t);
     if (r.PageLineCount >= 56) {
-      // Empty lines to the end of the form: 6 on a page the count follows,
-      // fewer on the first, whose heading prints more lines than it counts.
-      p.fill_page();
+      page_break(p, kListingBreakLines, kListingTopMargin);
       r.PageLineCount = 0;
     }
   }

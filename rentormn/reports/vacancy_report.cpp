@@ -7,11 +7,12 @@
 #include "common/tenant_markers.h"
 #include "common/text.h"
 #include "rentormn/features/features_printouts.h"
-#include "rentormn/reports/listing_support.h"
-#include "rentormn/state/session.h"
 #include "rentormn/report_common/company_heading.h"
+#include "rentormn/report_common/page_break.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/listing_support.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -79,9 +80,7 @@ void vacancy_listing(Session& s) {
       r.ListedCount += 1;
       r.PageLineCount += 3;
       if (r.PageLineCount >= 59) {
-        // Empty lines to the end of the form: 6 on a page the count follows,
-        // fewer on the first, whose heading prints more lines than it counts.
-        p.fill_page();
+        page_break(p, kListingBreakLines, kListingTopMargin);
         r.PageLineCount = 0;
       }
     }

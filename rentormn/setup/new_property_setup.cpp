@@ -260,8 +260,9 @@ int enter_owner_name(Session& s, NewProperty& e) {
     // No name (also one of spaces only, which is stored as blank all the
     // same) has nothing to match.
     if (text::trim_right(name).empty()) return 13;
-    con.print("IS THIS " + name + "'s" + " ONLY PROPERTY (Y/N)");
-    if (text::upper(con.question("", true)) == "Y") return 13;
+    if (text::upper(con.question_after("IS THIS " + name + "'s" + " ONLY PROPERTY (Y/N)")) == "Y") {
+      return 13;
+    }
 
     ErrorTraps::SharedRoutine group(s.traps);
     con.print_line("Searching owner list ... please wait");

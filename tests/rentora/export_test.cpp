@@ -663,7 +663,7 @@ TEST(RentoraCommand, WrongCommandLinesAreRefusedWithTheReason) {
       {{"export", "summary", dir, "--from", "2026-01-01", "--to", "12-31"},
        "needs a month and day"},
       {{"export", "ledgers", dir, "--from", "02-30-26"}, "not a date"},
-      {{"export", "ledgers", dir, "--from", "1900-01-01"}, "the year is outside 1946-2045"},
+      {{"export", "ledgers", dir, "--from", "1900-01-01"}, "the year is outside 1957-2056"},
       {{"export", "ledgers", dir, "--from", "12-02-26", "--to", "12-01-26"}, "--to is before"},
       {{"export", "ledgers", dir, "--property", "two"}, "not a property number"},
       {{"export", "tenants", dir, "--from", "12-01-26"}, "tenants takes none"},

@@ -1,7 +1,9 @@
 // Every report printed over offices that reach each of its page rules, cut
 // into the office's 66-line forms: each page of the report must start its
 // own form at the line its layout puts first, no form may be wholly blank,
-// and the print job must leave the paper at the top of a form.
+// and the print job must leave the paper at the top of a form. Where a page
+// break's empty lines run past the end of a form they are the next form's top
+// margin: the listings' later pages start on line 4, as their first does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,6 +59,15 @@ void tenants(TestOffice& o, int n, const std::string& name) {
   for (int p = 1; p <= n; ++p) o.build.tenant(p, tenant_named(name + " " + std::to_string(p)));
 }
 
+// A listing entry of 7 lines: the rent overflows its format, so the deposit
+// runs past the column of "SS:", which goes to a row of its own.
+TenantFields long_entry(int p) {
+  TenantFields t = tenant_named("TENANT " + std::to_string(p));
+  t.MonthlyRent = 123456;
+  t.Deposit = "5000";
+  return t;
+}
+
 TenantFields owing(int p) {
   TenantFields t = let_property();
   t.TenantName = "TENANT " + std::to_string(p);
@@ -107,7 +118,8 @@ TEST_P(ReportPages, EveryPageStartsItsOwnForm) {
 
 const PageCase kCases[] = {
     // 8 entries on the first page (its heading counts 2 lines fewer than it
-    // prints), then 10 a page.
+    // prints, so 3 of the break's 6 empty lines reach the next form), then 10
+    // a page.
     {"listing_by_property_number",
      20,
      [](TestOffice& o) {
@@ -115,7 +127,18 @@ const PageCase kCases[] = {
        o.keys.type("1\r\r\r");
      },
      tenant_listing,
-     {{4, kDate}, {1, "  9  TENANT 9 "}, {1, " 19  TENANT 19 "}}},
+     {{4, kDate}, {4, "  9  TENANT 9 "}, {4, " 19  TENANT 19 "}}},
+    // Three entries of 7 lines fill the first form exactly: the next page
+    // still starts on line 4 of its form.
+    {"listing_with_longer_entries",
+     20,
+     [](TestOffice& o) {
+       tenants(o, 20, "TENANT");
+       for (int p = 1; p <= 3; ++p) o.build.tenant(p, long_entry(p));
+       o.keys.type("1\r\r\r");
+     },
+     tenant_listing,
+     {{4, kDate}, {4, "  9  TENANT 9 "}, {4, " 19  TENANT 19 "}}},
     {"listing_by_tenant_name",
      20,
      [](TestOffice& o) {
@@ -123,7 +146,7 @@ const PageCase kCases[] = {
        o.keys.type("3\r").line("").line("");
      },
      tenant_listing,
-     {{4, kDate}, {1, ""}, {1, ""}}},
+     {{4, kDate}, {4, ""}, {4, ""}}},
     // 16 vacant properties on the first page, 20 on the next ones.
     {"vacancy_listing",
      20,
@@ -132,7 +155,7 @@ const PageCase kCases[] = {
        o.keys.type("L").line("");
      },
      vacancy_report,
-     {{4, kDate}, {1, "P# 17 "}}},
+     {{4, kDate}, {4, "P# 17 "}}},
     // A one-page statement, one that continues at count 54, then the count.
     {"statement_range_run",
      2,
@@ -211,7 +234,8 @@ const PageCase kCases[] = {
       {8, ""},
       {17, "         TO:  ___"},
       {14, kDate}}},
-    // 48 postings on the first page, 56 on the next ones.
+    // 48 postings on the first page, 56 on the next ones; 7 of the first
+    // break's 10 empty lines reach the next form.
     {"automatic_posting_report",
      110,
      [](TestOffice& o) {
@@ -219,7 +243,7 @@ const PageCase kCases[] = {
        o.keys.line("").line("12-01-26").line("10").line("2").line("").line("").line("");
      },
      automatic_posting,
-     {{4, kDate}, {6, " 49"}, {6, "105"}}},
+     {{4, kDate}, {8, " 49"}, {8, "105"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportPages, ::testing::ValuesIn(kCases),

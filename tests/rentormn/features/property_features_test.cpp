@@ -7,8 +7,8 @@
 
 #include "common/layouts.h"
 #include "common/text.h"
-#include "rentormn/ledger/ledger_screen.h"
 #include "rentormn/features/features_fixtures.h"
+#include "rentormn/ledger/ledger_screen.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
 
@@ -257,11 +257,14 @@ TEST(FeaturesEntry, ACommaInAQuestionIsRefusedAndAskedAgain) {
   EXPECT_EQ(o.row(24), "SQUARE FEET: ?");
 }
 
+// The guide is a row of its own, from the column where typing starts, and
+// the entry follows on the next row, so that the answer is typed under it.
 struct GuideCase {
   const char* name;
   std::string keys;  // up to the entry that shows the guide
-  int row;
-  std::string shown;
+  int row;           // the entry's row
+  std::string guide;
+  std::string entry;
 };
 
 class FeaturesGuide : public ::testing::TestWithParam<GuideCase> {};
@@ -272,22 +275,26 @@ TEST_P(FeaturesGuide, ShowsTheWidthWhereTypingStarts) {
   at_ledger(o);
   o.keys.type(c.keys);
   EXPECT_FALSE(visit(o));
-  EXPECT_EQ(o.row(c.row), c.shown);
+  EXPECT_EQ(o.row(c.row - 1), c.guide);
+  EXPECT_EQ(o.row(c.row), c.entry);
+}
+
+std::string guide(int column, int width) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') +
+         std::string(static_cast<std::size_t>(width), '*');
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, FeaturesGuide,
-    ::testing::Values(GuideCase{"Directions", "11\r", 22, "DIRECTIONS  " + std::string(65, '*')},
-                      GuideCase{"ElementarySchool", "18\r", 22,
-                                "ELEMENTARY SCHOOL: " + std::string(20, '*')},
-                      GuideCase{"HighSchool", "110\r", 22, "HIGH SCHOOL: " + std::string(20, '*')},
-                      GuideCase{"BlockNumber", "116\r", 22, "BLOCK NUMBER/LETTER: ***"},
-                      GuideCase{"GarageComment", "14\r2", 23, "COMMENT:  " + std::string(25, '*')},
-                      GuideCase{"DepositHasNone", "113\r", 22, "SECURITY DEPOSIT: $"},
-                      // Typing covers the guide from its first asterisk.
-                      GuideCase{"TypedOverTheGuide", "15\r1\r4\r2NEW", 23,
-                                "COMMENT:  NEW" + std::string(22, '*')},
-                      GuideCase{"UserComment", "5C\r", 11, "> " + std::string(65, '*')}),
+    ::testing::Values(
+        GuideCase{"Directions", "11\r", 23, guide(13, 65), "DIRECTIONS"},
+        GuideCase{"ElementarySchool", "18\r", 23, guide(20, 20), "ELEMENTARY SCHOOL:"},
+        GuideCase{"HighSchool", "110\r", 23, guide(14, 20), "HIGH SCHOOL:"},
+        GuideCase{"BlockNumber", "116\r", 23, guide(22, 3), "BLOCK NUMBER/LETTER:"},
+        GuideCase{"GarageComment", "14\r2", 24, guide(11, 25), "COMMENT:"},
+        GuideCase{"DepositHasNone", "113\r", 22, "", "SECURITY DEPOSIT: $"},
+        GuideCase{"TypedUnderTheGuide", "15\r1\r4\r2NEW", 24, guide(11, 25), "COMMENT:  NEW"},
+        GuideCase{"UserComment", "5C\r", 12, guide(3, 65), ">"}),
     [](const auto& p) { return name_of(p); });
 
 TEST(FeaturesEntry, TypeAsksInTheBottomRowsAndLeavesRows1To24AsTheWindow) {
@@ -303,7 +310,8 @@ TEST(FeaturesEntry, TypeAsksInTheBottomRowsAndLeavesRows1To24AsTheWindow) {
   EXPECT_EQ(text::trim_right(f.row_utf8(23)),
             "TYPE: (1) HOUSE (2)DUPLEX (3)TRIPLEX (4)FOURPLEX (5)APARTMENT");
   EXPECT_EQ(text::trim_right(f.row_utf8(24)), "      (6)CONDO (7)TOWNHOUSE (8)EFFICIENCY (9)OTHER");
-  EXPECT_TRUE(o.display.saw_row(25, "COMMENT:  CORNER LOT" + std::string(15, '*')));
+  EXPECT_TRUE(o.display.saw_row(24, guide(11, 25)));
+  EXPECT_TRUE(o.display.saw_row(25, "COMMENT:  CORNER LOT"));
   // The section screen again, in rows 1-24, with the new value.
   EXPECT_EQ(o.row(3), "2   TYPE: TRIPLEX-CORNER LOT");
   EXPECT_EQ(o.row(20), kPrompt);
@@ -442,7 +450,8 @@ TEST(FeaturesUserComments, AnEmptyCommentShowsTheNoticeAndChangeTakesTheTypedLin
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.front()->row_colours(11), std::string(20, 'b') + std::string(60, 'n'));
   EXPECT_EQ(text::trim_right(asked.front()->row_utf8(12)), "");
-  EXPECT_TRUE(o.display.saw_row(11, "> BIG YARD, FENCED" + std::string(49, '*')));
+  EXPECT_TRUE(o.display.saw_row(11, guide(3, 65)));
+  EXPECT_TRUE(o.display.saw_row(12, "> BIG YARD, FENCED"));
   EXPECT_TRUE(o.display.saw_row(11, "(COMMENT 2 IS EMPTY)"));
   // Back at the menu after comment 2.
   EXPECT_EQ(o.row(7), std::string(24, ' ') + "  Features Main Menu");

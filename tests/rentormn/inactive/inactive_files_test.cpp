@@ -104,6 +104,20 @@ TEST(RecordNumberSearch, RefusesNumbersOutOfRangeAndRecordsNotSetUp) {
   EXPECT_EQ(o.s.files.buffer(Channel::InactiveName).integer(tenant::PropertyNumber), 1);
 }
 
+// The match's text is printed, then asked with an empty prompt: after "Redo
+// from start" the search row shows "? " alone.
+TEST(RecordNumberSearch, ACommaInTheAnswerAsksAgainWithTheQuestionMarkAlone) {
+  TestOffice o;
+  three_moved_out(o);
+  open_inactive(o, 1);
+  o.keys.line("3").line("Y,N").line("y");
+  bool chosen = false;
+  EXPECT_TRUE(o.run([&] { chosen = inactive_record_number_search(o.s); }));
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(o.display.saw_row(25, "?"));
+  EXPECT_TRUE(o.display.saw_row(25, "? y"));
+}
+
 struct OldNumberCase {
   const char* name;
   std::vector<const char*> keys;

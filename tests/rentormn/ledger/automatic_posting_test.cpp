@@ -211,20 +211,21 @@ TEST(AutomaticPosting, PagesHold48PostingsFirstAnd56After) {
   auto gap = [&](std::size_t i, std::size_t n) {
     for (std::size_t k = i; k < i + n; ++k) EXPECT_EQ(lines.at(k), "");
   };
-  // The first page's heading prints 2 lines more than it counts: its form is
-  // full after 3 empty lines, and the next page's 5 empty lines follow.
+  // 10 empty lines after each page: on the first page (its heading prints 2
+  // lines more than it counts) 3 of them end the form and 7 are the next
+  // form's top margin, which every later page keeps.
   posting(kFirst, 1);
   posting(kFirst + 47, 48);
-  gap(kFirst + 48, 8);
-  posting(kFirst + 56, 49);
-  posting(kFirst + 56 + 55, 104);
-  gap(kFirst + 56 + 56, 10);
-  posting(kFirst + 56 + 66, 105);
-  posting(kFirst + 56 + 71, 110);
-  EXPECT_EQ(lines.at(kFirst + 56 + 72), "");
-  EXPECT_EQ(lines.at(kFirst + 56 + 73), "TOTAL AMOUNT POSTED: -$1100.00");
-  EXPECT_EQ(lines.at(kFirst + 56 + 74), "\f");
-  EXPECT_EQ(lines.size(), kFirst + 56 + 75);
+  gap(kFirst + 48, 10);
+  posting(kFirst + 58, 49);
+  posting(kFirst + 58 + 55, 104);
+  gap(kFirst + 58 + 56, 10);
+  posting(kFirst + 58 + 66, 105);
+  posting(kFirst + 58 + 71, 110);
+  EXPECT_EQ(lines.at(kFirst + 58 + 72), "");
+  EXPECT_EQ(lines.at(kFirst + 58 + 73), "TOTAL AMOUNT POSTED: -$1100.00");
+  EXPECT_EQ(lines.at(kFirst + 58 + 74), "\f");
+  EXPECT_EQ(lines.size(), kFirst + 58 + 75);
 }
 
 // ---- The dialogue --------------------------------------------------------------

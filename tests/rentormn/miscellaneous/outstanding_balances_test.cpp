@@ -131,6 +131,27 @@ TEST(OutstandingBalances, ARefusedRangeNumberIsAskedAgainAfterAnEmptyRow) {
   EXPECT_EQ(o.printed(), "");
 }
 
+// The ending number's range check comes first: ENTER, 0, a negative number
+// and one past the capacity are asked again silently; only a number of the
+// range below the start shows the notice.
+TEST(OutstandingBalances, OnlyAnEndingNumberOfTheRangeBelowTheStartShowsTheNotice) {
+  struct Case {
+    const char* end;
+    bool notice;
+  };
+  for (const Case c :
+       {Case{"", false}, Case{"0", false}, Case{"-2", false}, Case{"7", false}, Case{"3", true}}) {
+    SCOPED_TRACE(std::string("ending ") + c.end);
+    TestOffice o(6);
+    choose_pairs(o, {1});
+    o.keys.line("").line("S").line("4").line(c.end).line("5").line("Q");
+    ASSERT_TRUE(o.run([&] { outstanding_balance_search(o.s); }));
+    EXPECT_EQ(o.display.saw("ENDING # TOO LOW!-TRY AGAIN..."), c.notice);
+    EXPECT_EQ(testing::count_of(o.screen(), "ENTER ENDING P#   >"), 2);
+    EXPECT_TRUE(o.keys.empty());
+  }
+}
+
 TEST(OutstandingBalances, AnyOtherScopeThanAllOrSpecificLeavesWithoutPrinting) {
   TestOffice o(1);
   choose_pairs(o, {1});

@@ -43,15 +43,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaseCase{"NewCenturyAfterOldYearEnd", "01-01-00", "12-31-99", 1999, false},
                       LeaseCase{"OldCenturyBeforeNewYear", "12-31-99", "01-15-00", 2000, true},
                       LeaseCase{"EndedIn1999SeenToday", "12-31-99", "12-23-26", 2026, true},
+                      // A long lease ends in the future; the oldest records stay old.
+                      LeaseCase{"EndsIn2050SeenIn2027", "06-30-50", "01-15-27", 2027, false},
+                      LeaseCase{"EndsIn2056SeenToday", "06-30-56", "12-23-26", 2026, false},
+                      LeaseCase{"EndedIn1957SeenToday", "01-01-57", "12-23-26", 2026, true},
                       LeaseCase{"BlankLease", "        ", "12-23-26", 2026, false},
                       LeaseCase{"ZeroDate", "00-00-00", "12-23-26", 2026, false},
                       LeaseCase{"MonthZero", "00-15-26", "12-23-26", 2026, false},
                       LeaseCase{"NotANumber", "MONTHLY ", "12-23-26", 2026, false}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-// The leases of the golden page, properties 1-10, all ended by 12-23-26.
+// The leases of the golden page, properties 1-10, all ended by 12-23-26
+// (02-28-57 in the first year of the century window).
 const std::vector<std::string> kExpired = {"12-31-99", "01-01-00", "12-23-26", "06-30-90",
-                                           "12-31-89", "01-15-26", "11-30-26", "02-28-46",
+                                           "12-31-89", "01-15-26", "11-30-26", "02-28-57",
                                            "07-04-76", "12-22-26"};
 
 TenantFields leased(int property, const std::string& name, const std::string& lease) {
@@ -70,6 +75,7 @@ void office_of_leases(TestOffice& o) {
   o.build.tenant(14, leased(14, "TENANT 14", "        "));
   o.build.tenant(15, leased(15, "TENANT 15", "00-00-00"));
   o.build.tenant(16, leased(16, "TENANT 16", "01-15-27"));
+  o.build.tenant(17, leased(17, "TENANT 17", "06-30-50"));  // a long lease
 }
 
 TEST(ExpiredLeases, ListsEveryEndedLeaseWithAPageBreakAfterCount56) {

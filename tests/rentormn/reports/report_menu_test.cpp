@@ -97,7 +97,7 @@ TEST(ReportMenu, RetriedListingCountsOnlyTheEntriesOfTheNewAttempt) {
   EXPECT_EQ(count_of(out, "TENANTS LISTED:  9 \n"), 1) << out;
   // The second attempt breaks its first page after its eighth entry.
   const std::string retried = out.substr(out.rfind("TENANT LISTING BY PROPERTY NUMBER"));
-  EXPECT_NE(retried.find(std::string(80, '-') + "\n" + std::string(3, '\n') + "  9  TENANT 9 "),
+  EXPECT_NE(retried.find(std::string(80, '-') + "\n" + std::string(6, '\n') + "  9  TENANT 9 "),
             std::string::npos)
       << retried;
 }

@@ -161,12 +161,24 @@ TEST(StatementPages, LeaveTheStateReadyForTheNextStatement) {
 
 // ---- Date range ----------------------------------------------------------
 
+// From 69 years before today's year to 30 years after it.
 TEST(StatementDates, TwoDigitYearsReadInTheWindowAroundToday) {
-  EXPECT_EQ(windowed_year(46, 2026), 1946);
-  EXPECT_EQ(windowed_year(45, 2026), 2045);
-  EXPECT_EQ(windowed_year(0, 2026), 2000);
-  EXPECT_EQ(windowed_year(99, 2026), 1999);
-  EXPECT_EQ(windowed_year(88, 2026), 1988);
+  struct Case {
+    int two_digits;
+    int today_year;
+    int year;
+  };
+  const Case cases[] = {
+      {57, 2026, 1957}, {56, 2026, 2056}, {0, 2026, 2000},  {99, 2026, 1999},
+      {88, 2026, 1988}, {50, 2027, 2050}, {47, 2027, 2047}, {58, 2027, 1958},
+      {26, 2026, 2026}, {29, 1999, 2029}, {30, 1999, 1930},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.two_digits) + " in " + std::to_string(c.today_year));
+    EXPECT_EQ(windowed_year(c.two_digits, c.today_year), c.year);
+  }
+  EXPECT_EQ(year_window(2026).first, 1957);
+  EXPECT_EQ(year_window(2026).last, 2056);
 }
 
 TEST(StatementDates, DatesOrderByTheirNumbersWhetherOrNotTheDayExists) {
@@ -178,7 +190,7 @@ TEST(StatementDates, DatesOrderByTheirNumbersWhetherOrNotTheDayExists) {
   const Case cases[] = {
       {"12-15-88", "01-31-89", -1},  // across the year end
       {"12-31-99", "01-01-00", -1},
-      {"01-01-46", "12-31-45", -1},  // the window's first and last year
+      {"01-01-57", "12-31-56", -1},  // the window's first and last year
       {"03-04-26", "03-04-26", 0},
       // A day its month does not have sits between its neighbours.
       {"02-01-26", "02-30-26", -1},

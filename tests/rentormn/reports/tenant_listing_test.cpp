@@ -76,14 +76,36 @@ TEST(TenantListing, PagesBreakAfterTheEntryThatReachesTheCount) {
   EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
   const std::string out = o.printed();
   const std::string rule = std::string(80, '-') + "\n";
-  // After entries 8 and 18 only: empty lines to the end of the form, 3 on
-  // the first page (its heading prints 2 lines more than it counts), 6 after.
-  const std::string first_break = rule + std::string(3, '\n') + "  9  TENANT 9 ";
+  // After entries 8 and 18 only: on the first page 3 of them end the form
+  // (its heading prints 2 lines more than it counts) and 3 are the next
+  // form's top margin, which every later page keeps.
   const std::string page_break = rule + std::string(6, '\n');
-  EXPECT_NE(out.find(first_break), std::string::npos);
-  EXPECT_EQ(count_of(out, page_break), 1);
+  EXPECT_EQ(count_of(out, page_break), 2);
+  EXPECT_NE(out.find(page_break + "  9  TENANT 9 "), std::string::npos);
   EXPECT_NE(out.find(page_break + " 19  TENANT 19 "), std::string::npos);
   EXPECT_NE(out.find("TENANTS LISTED:  20 "), std::string::npos);
+}
+
+// Eight entries of 7 lines (the rent overflows its format and pushes "SS:"
+// to a row of its own) run the first page 5 lines onto the next form: the
+// break is the layout's 6 empty lines, not a form filled to its end and left
+// blank but for those 5 lines.
+TEST(TenantListing, APageThatRanOntoTheNextFormBreaksWithTheLayoutsEmptyLines) {
+  TestOffice o(10);
+  for (int p = 1; p <= 10; ++p) {
+    TenantFields t = tenant_named("TENANT " + std::to_string(p));
+    if (p <= 8) {
+      t.MonthlyRent = 123456;
+      t.Deposit = "5000";
+    }
+    o.build.tenant(p, t);
+  }
+  o.keys.type("1\r\r\r");
+  EXPECT_TRUE(o.run([&] { tenant_listing(o.s); }));
+  const std::string out = o.printed();
+  const std::string rule = std::string(80, '-') + "\n";
+  EXPECT_NE(out.find(rule + std::string(6, '\n') + "  9  TENANT 9 "), std::string::npos) << out;
+  EXPECT_EQ(out.find(std::string(8, '\n')), std::string::npos);
 }
 
 TEST(TenantListing, InterruptedWithQStopsWithoutClosingLines) {
