@@ -2,6 +2,10 @@
 # to the Debian packages it needs (see "Set-up" below).
 BUILD      := build
 ASAN_BUILD := build-asan
+DEB_BUILD  := build-deb
+# `make install` puts the programs under PREFIX, below DESTDIR when given.
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 JOBS       ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
 CMAKE_FLAGS ?=
 
@@ -22,12 +26,18 @@ DEB_PACKAGES += libncurses-dev/build   # libtinfo: the terminal's capabilities f
 DEB_PACKAGES += libgtest-dev/test      # GoogleTest: the unit, dialogue and end-to-end tests
 DEB_PACKAGES += poppler-utils/test     # pdfinfo, pdftotext, pdffonts: the PDF destination's tests
 DEB_PACKAGES += locales/test           # locale sources: a Latin-1 locale made with localedef for the terminal tests
+DEB_PACKAGES += mandoc/test            # mandoc -T lint: the manual pages' test
+DEB_PACKAGES += groff-base/test        # groff -wall: the manual pages render without warnings, as man shows them
+DEB_PACKAGES += bash-completion/test   # the completion's test runs it with bash-completion's own functions
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
+DEB_PACKAGES += dpkg-dev/deb           # dpkg-shlibdeps: the package's dependencies from its binaries' libraries
+DEB_PACKAGES += file/deb               # CPack finds the binaries to give dpkg-shlibdeps with it
 
 packages_for = $(patsubst %/$(1),%,$(filter %/$(1),$(strip $(DEB_PACKAGES))))
 BUILD_NEEDS := $(call packages_for,build)
 TEST_NEEDS  := $(BUILD_NEEDS) $(call packages_for,test)
 BENCH_NEEDS := $(BUILD_NEEDS) $(call packages_for,bench)
+DEB_NEEDS   := $(BUILD_NEEDS) $(call packages_for,deb)
 
 # $(call need,PACKAGES): goes on when every package is installed. A missing
 # one is installed with apt-get when this runs as root; otherwise make stops
@@ -53,7 +63,7 @@ fi
 endef
 
 .PHONY: all build programs build-with-tests asan run setup test test-fast bench format clean \
-        setup-build setup-test setup-bench
+        setup-build setup-test setup-bench setup-deb install uninstall deb deb-test
 
 all: build
 
@@ -63,10 +73,13 @@ setup-test:
 	$(call need,$(TEST_NEEDS))
 setup-bench:
 	$(call need,$(BENCH_NEEDS))
+setup-deb:
+	$(call need,$(DEB_NEEDS))
 
 # ---- Builds ----------------------------------------------------------------
 # RENTORA_TESTS: ON needs GoogleTest, AUTO builds the tests when it is there.
-configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(1) $(CMAKE_FLAGS) >/dev/null
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+  $(1) $(CMAKE_FLAGS) >/dev/null
 
 # Everything that can be built here: the programs, and the tests and
 # benchmarks when their libraries are installed.
@@ -77,7 +90,7 @@ build: setup-build
 # The programs and the office generator only.
 programs: setup-build
 	$(call configure)
-	cmake --build $(BUILD) -j $(JOBS) --target rentormn catsetup make_sample_office
+	cmake --build $(BUILD) -j $(JOBS) --target rentormn catsetup rentora make_sample_office
 
 asan: setup-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRENTORA_SANITIZE=ON -DRENTORA_TESTS=ON $(CMAKE_FLAGS) >/dev/null
@@ -88,10 +101,34 @@ data: | programs
 	$(BUILD)/make_sample_office data
 
 run: programs data
-	cd data && ../$(BUILD)/rentormn
+	$(BUILD)/rentormn data
 
 setup: programs data
-	cd data && ../$(BUILD)/catsetup
+	$(BUILD)/catsetup data
+
+# ---- Installing ------------------------------------------------------------
+# CMake's install rules (cmake/install.cmake): the three programs, their
+# manual pages, the README and the decisions, the completion of rentora.
+# `make uninstall` (with the same DESTDIR) removes what the last
+# `make install` wrote, as listed in $(BUILD)/install_manifest.txt.
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -P cmake/uninstall.cmake $(BUILD)/install_manifest.txt
+
+# The Debian package rentora_VERSION_ARCH.deb, built by CPack in a build of
+# its own without the tests.
+deb: setup-deb
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRENTORA_TESTS=OFF \
+	  -DRENTORA_BENCHMARKS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/rentora_*.deb
+
+# The package's contents, unpacked into a scratch root and run from there.
+deb-test: deb
+	sh tests/install/deb_test.sh $(DEB_BUILD)
 
 # The normal build with its tests.
 build-with-tests: setup-test
@@ -115,4 +152,4 @@ format:
 	find common domain rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)

@@ -29,22 +29,6 @@ class SystemClock : public Clock {
   TimeOfDay now() override;
 };
 
-// The test form: a fixed date and time.
-class FixedClock : public Clock {
- public:
-  FixedClock(Date d = {}, TimeOfDay t = {}) : date_(d), time_(t) {}
-  Date today() override { return date_; }
-  TimeOfDay now() override { return time_; }
-  void set(Date d, TimeOfDay t = {}) {
-    date_ = d;
-    time_ = t;
-  }
-
- private:
-  Date date_;
-  TimeOfDay time_;
-};
-
 // "MM-DD-YY": month, day and the last two digits of the year.
 std::string date_text(const Date& d);
 // "HH:MM:SS".

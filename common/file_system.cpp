@@ -169,6 +169,20 @@ int PosixFileSystem::exists(const std::string& name, bool& found) {
   return errno == ENOENT ? 0 : disk_error_code(errno);
 }
 
+int PosixFileSystem::facts(const std::string& name, FileFacts& out) {
+  out = FileFacts{};
+  struct stat st {};
+  if (::lstat(path_of(name).c_str(), &st) != 0) return errno == ENOENT ? 0 : disk_error_code(errno);
+  out.found = true;
+  out.regular = S_ISREG(st.st_mode);
+  out.owner = st.st_uid;
+  out.mine = st.st_uid == ::geteuid();
+  // A link's own permissions mean nothing (the data files refuse links).
+  out.others_may_write = !S_ISLNK(st.st_mode) && (st.st_mode & S_IWOTH) != 0;
+  out.size = static_cast<std::uint64_t>(st.st_size);
+  return 0;
+}
+
 int PosixFileSystem::remove(const std::string& name) {
   if (::unlink(path_of(name).c_str()) != 0 && errno != ENOENT) return disk_error_code(errno);
   return 0;

@@ -34,6 +34,17 @@ class DataFile {
   virtual int truncate(std::uint64_t bytes) = 0;
 };
 
+// What the system tells of a file of the directory (or, named ".", of the
+// directory itself); a link is told of as a link, not followed.
+struct FileFacts {
+  bool found = false;
+  bool regular = false;           // a plain file: no link, directory, device or FIFO
+  unsigned long owner = 0;        // the owning user's number
+  bool mine = false;              // owned by the user the program runs as
+  bool others_may_write = false;  // writable by users outside its owner and group (never a link)
+  std::uint64_t size = 0;
+};
+
 // How a file opened by open_existing is held.
 enum class FileLock {
   None,       // read without a lock (an archive)
@@ -79,6 +90,8 @@ class FileSystem {
   virtual int sync_directory() = 0;
   // The directory holding the files ("." for the current one).
   virtual std::string directory() const = 0;
+  // What the system tells of `name`; a missing file is no error (found false).
+  virtual int facts(const std::string& name, FileFacts& out) = 0;
 };
 
 // The production form: POSIX files in a directory ("." by default).
@@ -97,6 +110,7 @@ class PosixFileSystem : public FileSystem {
   int remove(const std::string& name) override;
   int sync_directory() override;
   std::string directory() const override { return dir_.empty() ? "." : dir_; }
+  int facts(const std::string& name, FileFacts& out) override;
 
  private:
   std::string path_of(const std::string& name) const;

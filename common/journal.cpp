@@ -1,12 +1,9 @@
 #include "common/journal.h"
 
-#include <algorithm>
-#include <array>
-#include <cstring>
+#include <zlib.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <algorithm>
+#include <cstring>
 
 namespace rentora {
 
@@ -74,101 +71,10 @@ std::uint32_t read32(std::span<const std::uint8_t> b, std::size_t at) {
   return v;
 }
 
-#if defined(__x86_64__)
-// The check of `n` bytes (at least 64, a multiple of 16) by carry-less
-// multiplication: four 16-byte lanes folded forward 64 bytes at a time, then
-// into one, then reduced to 32 bits (Barrett). The constants are powers of x
-// modulo the CRC-32 polynomial, bit-reflected.
-#define RENTORA_FOLDING __attribute__((target("pclmul,sse4.1")))
-RENTORA_FOLDING __m128i load(const std::uint8_t* p) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-// x carried forward over the distance of `k`, added to `next`.
-RENTORA_FOLDING __m128i fold(__m128i x, __m128i k, __m128i next) {
-  return _mm_xor_si128(
-      _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
-}
-
-RENTORA_FOLDING std::uint32_t crc32_folded(std::uint32_t state, const std::uint8_t* b,
-                                           std::size_t n) {
-  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
-  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
-  const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
-  const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-  const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-
-  __m128i x1 = _mm_xor_si128(load(b), _mm_cvtsi32_si128(static_cast<int>(state)));
-  __m128i x2 = load(b + 16), x3 = load(b + 32), x4 = load(b + 48);
-  b += 64;
-  n -= 64;
-  for (; n >= 64; b += 64, n -= 64) {
-    x1 = fold(x1, k1k2, load(b));
-    x2 = fold(x2, k1k2, load(b + 16));
-    x3 = fold(x3, k1k2, load(b + 32));
-    x4 = fold(x4, k1k2, load(b + 48));
-  }
-  x1 = fold(x1, k3k4, x2);
-  x1 = fold(x1, k3k4, x3);
-  x1 = fold(x1, k3k4, x4);
-  for (; n >= 16; b += 16, n -= 16) x1 = fold(x1, k3k4, load(b));
-
-  // 128 bits to 64, then to 32.
-  x2 = _mm_clmulepi64_si128(x1, k3k4, 0x10);
-  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
-  x2 = _mm_srli_si128(x1, 4);
-  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), x2);
-  x2 = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
-  x2 = _mm_clmulepi64_si128(_mm_and_si128(x2, low32), poly, 0x00);
-  x1 = _mm_xor_si128(x1, x2);
-  return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
-}
-#undef RENTORA_FOLDING
-
-bool has_folding() {
-  static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-  return has;
-}
-#endif
-
 }  // namespace
 
 std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes) {
-#if defined(__x86_64__)
-  if (bytes.size() >= 64 && has_folding()) {
-    const std::size_t folded = bytes.size() / 16 * 16;
-    state = crc32_folded(state, bytes.data(), folded);
-    bytes = bytes.subspan(folded);
-  }
-#endif
-  // Eight bytes a step: table k gives the check of a byte followed by k zero bytes.
-  static const auto tables = [] {
-    std::array<std::array<std::uint32_t, 256>, 8> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[0][i] = c;
-    }
-    for (std::size_t k = 1; k < 8; ++k) {
-      for (std::size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
-    }
-    return t;
-  }();
-  std::uint32_t c = state;
-  const std::uint8_t* b = bytes.data();
-  std::size_t left = bytes.size();
-  for (; left >= 8; b += 8, left -= 8) {
-    const std::uint32_t lo =
-        c ^ (static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-             static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
-    const std::uint32_t hi =
-        static_cast<std::uint32_t>(b[4]) | static_cast<std::uint32_t>(b[5]) << 8 |
-        static_cast<std::uint32_t>(b[6]) << 16 | static_cast<std::uint32_t>(b[7]) << 24;
-    c = tables[7][lo & 0xFF] ^ tables[6][(lo >> 8) & 0xFF] ^ tables[5][(lo >> 16) & 0xFF] ^
-        tables[4][lo >> 24] ^ tables[3][hi & 0xFF] ^ tables[2][(hi >> 8) & 0xFF] ^
-        tables[1][(hi >> 16) & 0xFF] ^ tables[0][hi >> 24];
-  }
-  for (; left > 0; ++b, --left) c = tables[0][(c ^ *b) & 0xFF] ^ (c >> 8);
-  return c;
+  return static_cast<std::uint32_t>(::crc32_z(state, bytes.data(), bytes.size()));
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
@@ -277,6 +183,22 @@ std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint
   }
   if (in.damaged() || !in.at_end()) return std::nullopt;
   return files;
+}
+
+std::string doubt_text(const JournalJudgement& j) {
+  switch (j.doubt) {
+    case JournalDoubt::None:
+      break;
+    case JournalDoubt::NotRegular:
+      return "it is not a regular file";
+    case JournalDoubt::OthersMayWrite:
+      return "other users may write it";
+    case JournalDoubt::OtherOwner:
+      return "it is not owned by the owner of " + j.file;
+    case JournalDoubt::FileShorter:
+      return j.file + " is shorter than the journal says it was";
+  }
+  return {};
 }
 
 int restore_file(DataFile& file, const JournalFile& journal) {

@@ -49,14 +49,16 @@ struct JournalFile {
   bool operator==(const JournalFile&) const = default;
 };
 
+// The CRC-32 of zlib and of the checker (polynomial 0xEDB88320, reflected).
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 // The same check taken piece by piece: begin, a step for each piece, end.
+// The state between the steps is the check of the bytes so far.
 inline std::uint32_t crc32_begin() {
-  return 0xFFFFFFFFu;
+  return 0;
 }
 std::uint32_t crc32_step(std::uint32_t state, std::span<const std::uint8_t> bytes);
 inline std::uint32_t crc32_end(std::uint32_t state) {
-  return state ^ 0xFFFFFFFFu;
+  return state;
 }
 
 // The journal's bytes.
@@ -102,6 +104,23 @@ class JournalWriter {
 // directory (letters, digits, '.' and '_', at most 12 characters), and every
 // record must lie within its file's old size.
 std::optional<std::vector<JournalFile>> decode_journal(std::span<const std::uint8_t> bytes);
+
+// Why a journal found beside the data files is not to be read, undone or
+// emptied. Anyone who may write in the data folder can leave a file there,
+// so before the programs touch it the journal must be a regular file that
+// others may not write, owned by the owner of the data files (or by the
+// user the program runs as, who may write them anyway), and no file it
+// names may be shorter now than its old size (an operation only ever grows
+// a file, so its journal never gives a larger old size).
+enum class JournalDoubt { None, NotRegular, OthersMayWrite, OtherOwner, FileShorter };
+struct JournalJudgement {
+  JournalDoubt doubt = JournalDoubt::None;
+  std::string file;  // the data file the doubt is about, if any
+  int code = 0;      // an error code when the files could not be looked at
+};
+// The doubt in words: "it is not a regular file", "RNLDGRFL.DAT is shorter
+// than the journal says it was", ...
+std::string doubt_text(const JournalJudgement& j);
 
 // Writes the original bytes back into `file` and cuts it to its old size.
 int restore_file(DataFile& file, const JournalFile& journal);

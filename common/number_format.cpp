@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 namespace rentora {
 
@@ -68,83 +67,106 @@ std::string list_number(float value) {
 
 namespace {
 
-using number_form::fixed_digits;
-using number_form::parse_form;
-using number_form::UsingForm;
-
-// The system's own formats, read when the program is built.
-constexpr std::pair<std::string_view, UsingForm> kKnown[] = {
-    {kMoneyFormat1, parse_form(kMoneyFormat1)},   {kMoneyFormat2, parse_form(kMoneyFormat2)},
-    {kMoneyFormat3, parse_form(kMoneyFormat3)},   {kMoneyFormat4, parse_form(kMoneyFormat4)},
-    {kInvoiceFormat, parse_form(kInvoiceFormat)},
+// A form read from its text: "$$" for a dollar sign, then "#" for each
+// integer place and ".##" for the decimals.
+struct UsingForm {
+  bool dollar = false;
+  int integer_places = 0;  // places for the sign and the integer digits
+  int decimals = 0;
+  std::size_t width = 0;  // the places of the whole form
 };
 
-UsingForm known_form(std::string_view f) {
-  // The constants themselves are found by their address, any other text by its characters.
-  for (const auto& [text, form] : kKnown) {
-    if (f.data() == text.data() && f.size() == text.size()) return form;
+UsingForm parse_form(std::string_view f) {
+  UsingForm form;
+  std::size_t i = 0;
+  if (f.starts_with("$$")) {
+    form.dollar = true;
+    i = 2;
   }
-  for (const auto& [text, form] : kKnown) {
-    if (f == text) return form;
+  int hashes = 0;
+  for (; i < f.size() && f[i] == '#'; ++i) ++hashes;
+  if (i < f.size() && f[i] == '.') {
+    for (++i; i < f.size() && f[i] == '#'; ++i) ++form.decimals;
   }
-  return parse_form(f);
+  if (i != f.size() || hashes == 0) throw std::invalid_argument("unknown number format");
+  // "$$" gives two places, one of them taken by the dollar sign itself.
+  form.integer_places = hashes + (form.dollar ? 1 : 0);
+  form.width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
+               (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
+  return form;
+}
+
+// The digits of `n` units written to end at `p`, with the point before the
+// last `decimals` of them and a "0" before a point that would lead; where
+// they begin.
+template <typename Whole>
+char* whole_digits(Whole n, std::size_t decimals, char* p) {
+  std::size_t written = 0;
+  do {
+    if (decimals > 0 && written == decimals) *--p = '.';
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+    ++written;
+  } while (n > 0 || written <= decimals);
+  return p;
+}
+
+// The same for units held in a double (a whole number).
+char* digits_of(double units, std::size_t decimals, char* end) {
+  // Every whole double below 2^64 converts exactly; the amounts of an office
+  // (in cents) are below 2^32.
+  if (units < 4294967296.0) return whole_digits(static_cast<std::uint32_t>(units), decimals, end);
+  if (units < 18446744073709551616.0) {
+    return whole_digits(static_cast<std::uint64_t>(units), decimals, end);
+  }
+  char* p = end;
+  // A whole double is printed exactly; there are digits enough for the point.
+  char text[360];
+  const int n = std::snprintf(text, sizeof text, "%.0f", units);
+  const auto length = static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
+  p -= length + (decimals > 0 ? 1 : 0);
+  std::memcpy(p, text, length - decimals);
+  if (decimals > 0) {
+    p[length - decimals] = '.';
+    std::memcpy(p + length - decimals + 1, text + length - decimals, decimals);
+  }
+  return p;
 }
 
 }  // namespace
 
-void FormattedNumber::place_any(std::string_view format, float value) {
-  const UsingForm form = known_form(format);
-  if (place(form, value)) return;
+FormattedNumber::FormattedNumber(std::string_view format, float value) {
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const double scale = form.decimals < 10 ? kScale[form.decimals] : std::pow(10.0, form.decimals);
+  const UsingForm form = parse_form(format);
+  const auto decimals = static_cast<std::size_t>(form.decimals);
+  const double scale = decimals < 10 ? kScale[decimals] : std::pow(10.0, form.decimals);
   const double scaled = std::fabs(static_cast<double>(value)) * scale;
-  // The text is built from its end: digits, then the dollar sign and the
-  // sign before them, then the padding or the overflow mark.
-  char* const end = text_ + kRoom;
-  char* begin;
-  std::size_t integer_digits = 0;
-  // A single times 100 or less is exact in a double, and so is half a unit
-  // added to it: the whole units are those of rounding half away from zero.
+  // Rounded half away from zero. A single times 100 or less is exact in a
+  // double, and so is half a unit added to it.
   const double units =
-      form.decimals <= 2 && scaled < 1e15 ? std::trunc(scaled + 0.5) : std::round(scaled);
+      decimals <= 2 && scaled < 1e15 ? std::trunc(scaled + 0.5) : std::round(scaled);
   const bool negative = value < 0 && units != 0.0;
-  if (units < 1e15) {
-    // Whole units below 2^53 are exact: their digits are those printf gives.
-    begin = fixed_digits(static_cast<std::uint64_t>(units), form.decimals, end);
-    const auto length = static_cast<std::size_t>(end - begin);
-    integer_digits =
-        form.decimals > 0 ? length - 1 - static_cast<std::size_t>(form.decimals) : length;
-  } else {
-    char text[360];
-    const int n = std::snprintf(text, sizeof text, "%.*f", form.decimals, units / scale);
-    const auto length =
-        static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1));
-    begin = end - length;
-    std::memcpy(begin, text, length);
-    const std::string_view number(begin, length);
-    const std::size_t point = number.find('.');
-    integer_digits = point == std::string_view::npos ? number.size() : point;
-  }
+
+  // The text is built from its end: the digits, then the dollar sign and
+  // the sign, then the padding or the overflow mark.
+  char* const end = text_ + kRoom;
+  char* begin = digits_of(units, decimals, end);
+  const std::size_t integer_digits =
+      static_cast<std::size_t>(end - begin) - (decimals > 0 ? decimals + 1 : 0);
   const std::size_t used = integer_digits + (negative ? 1 : 0);
   if (form.dollar) *--begin = '$';
   if (negative) *--begin = '-';
   if (used > static_cast<std::size_t>(form.integer_places)) {
     *--begin = '%';
   } else {
-    // The padding goes before the text (the room holds every form of the
-    // system; a wider one would be padded as far as the room goes).
+    // Spaces before the text fill the form's width (as far as the room goes).
     const auto body = static_cast<std::size_t>(end - begin);
-    const std::size_t left = static_cast<std::size_t>(begin - text_);
-    std::size_t pad = form.width > body ? form.width - body : 0;
-    if (pad <= 16 && left >= 16) {
-      std::memcpy(begin - 16, "                ", 16);
-    } else {
-      pad = std::min(pad, left);
-      std::memset(begin - pad, ' ', pad);
-    }
+    const std::size_t pad = std::min(form.width > body ? form.width - body : 0,
+                                     static_cast<std::size_t>(begin - text_));
     begin -= pad;
+    std::memset(begin, ' ', pad);
   }
-  begin_ = static_cast<std::uint16_t>(begin - text_);
+  begin_ = static_cast<std::size_t>(begin - text_);
 }
 
 std::string format_using(std::string_view format, float value) {

@@ -43,13 +43,16 @@ void Printer::send(std::size_t length, const Where& where, bool block) {
       columns_ = 0;
       sending_ = false;
       given_up_ = true;
+      if (on_sent_) on_sent_(false);
       throw;
     }
   }
   sending_ = false;
   given_up_ = false;
+  const bool every_line = length >= line_start_;
   held_.erase_front(length);
   line_start_ -= length;
+  if (every_line && on_sent_) on_sent_(true);
   if (!job_sent_) {
     // The destination is known once the job's first bytes reached it; the
     // line being printed is made a text line at its end like the others.
@@ -285,6 +288,10 @@ DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::mil
 DestinationPrinter::~DestinationPrinter() {
   (void)write_kept();
   close_job();
+}
+
+void DestinationPrinter::use_folder(const std::string& folder) {
+  if (default_file_) destination_ = folder + "/RENTORA.PRN";
 }
 
 std::string DestinationPrinter::from_environment() {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -62,7 +63,7 @@ class PrinterPort {
 };
 
 // The production form, from the environment variable RENTORA_PRINTER:
-//   unset or empty  append to RENTORA.PRN in the current directory;
+//   unset or empty  append to RENTORA.PRN in the data folder (see use_folder);
 //   "|command"      each print job is piped to the command (for example "|lp");
 //   a path          a device (character device or FIFO: the bytes as sent) or
 //                   a plain file (appended to, created when missing);
@@ -92,6 +93,10 @@ class DestinationPrinter : public PrinterPort {
   static std::string from_environment();
   // RENTORA_PRINTER_TIMEOUT in seconds (fractions allowed), else the default.
   static std::chrono::milliseconds timeout_from_environment();
+  // Puts the default file RENTORA.PRN in the data folder `folder` (the
+  // current directory until called). A destination that was named stays as
+  // it was named: a relative path is taken from the current directory.
+  void use_folder(const std::string& folder);
 
   int send(std::string_view bytes) override;
   int send_block(std::string_view bytes) override;
@@ -134,7 +139,7 @@ class DestinationPrinter : public PrinterPort {
   std::string destination_;
   std::chrono::milliseconds timeout_;
   std::unique_ptr<PdfPrinter> pdf_;  // the PDF destination, when it is one
-  bool default_file_ = false;        // RENTORA.PRN of the current directory
+  bool default_file_ = false;        // RENTORA.PRN of the data folder
   int fd_ = -1;
   int child_ = -1;
   Kind kind_ = Kind::PlainFile;
@@ -306,6 +311,9 @@ class Printer {
   // Sends what is left of the line and ends the print job; a job that ends
   // part-way down a form ejects it, so that the next job starts at the top.
   void end_job(const Where& where = Where::current());
+  // Told after each send: true when the port took every line finished so
+  // far, false when the lines of a failed send were given up.
+  void on_sent(std::function<void(bool taken)> f) { on_sent_ = std::move(f); }
 
  private:
   // Lays the line out, or prints its pieces one by one where one of them
@@ -431,6 +439,7 @@ class Printer {
   // the held lines are as it keeps them.
   bool text_lines_ = false;
   ByteBuffer converted_;  // a line converted for such a destination
+  std::function<void(bool taken)> on_sent_;
 };
 
 }  // namespace rentora

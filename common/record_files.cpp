@@ -33,6 +33,50 @@ const FileSpec& file_spec(Channel c) {
   return kFiles[static_cast<std::size_t>(c) - 1];
 }
 
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+  JournalJudgement j;
+  FileFacts journal;
+  if ((j.code = fs.facts(kJournalName, journal)) != 0) return j;
+  if (!journal.found || !journal.regular) {
+    j.doubt = JournalDoubt::NotRegular;
+    return j;
+  }
+  if (journal.others_may_write) {
+    j.doubt = JournalDoubt::OthersMayWrite;
+    return j;
+  }
+  FileFacts data;
+  for (int c = 1; c <= 8 && !journal.mine; ++c) {
+    j.file = file_spec(static_cast<Channel>(c)).name;
+    if ((j.code = fs.facts(j.file, data)) != 0) return j;
+    if (data.found && data.owner != journal.owner) {
+      j.doubt = JournalDoubt::OtherOwner;
+      return j;
+    }
+  }
+  for (const JournalFile& f : files) {
+    j.file = f.name;
+    if ((j.code = fs.facts(f.name, data)) != 0) return j;
+    if (f.old_size > (data.found ? data.size : 0)) {
+      j.doubt = JournalDoubt::FileShorter;
+      return j;
+    }
+  }
+  j.file.clear();
+  return j;
+}
+
+std::vector<std::string> open_to_others(FileSystem& fs) {
+  std::vector<std::string> open;
+  FileFacts f;
+  if (fs.facts(".", f) == 0 && f.others_may_write) open.push_back(".");
+  for (int c = 1; c <= 8; ++c) {
+    const char* name = file_spec(static_cast<Channel>(c)).name;
+    if (fs.facts(name, f) == 0 && f.others_may_write) open.push_back(name);
+  }
+  return open;
+}
+
 RecordFiles::RecordFiles(FileSystem& fs, ErrorHandler& errors) : fs_(fs), errors_(errors) {
   for (int c = 1; c <= 8; ++c) {
     slots_[static_cast<std::size_t>(c - 1)] =
@@ -138,28 +182,27 @@ int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
     records = 100;
   }
   s.records = 0;
-  s.block.resize(static_cast<std::size_t>(records) * length);
+  const std::size_t bytes_wanted = static_cast<std::size_t>(records) * length;
+  if (s.block.size() < bytes_wanted) s.block.resize(bytes_wanted);
   const auto offset = static_cast<std::uint64_t>(first - 1) * length;
-  if (const int code = f.read_at(offset, {s.block.data(), s.block.size()})) return code;
+  if (const int code = f.read_at(offset, {s.block.data(), bytes_wanted})) return code;
   s.first = first;
   s.records = records;
   return 0;
 }
 
-void RecordFiles::read_elsewhere(Channel c, long n, const Where& where) {
+const std::uint8_t* RecordFiles::find(Channel c, long n, const Where& where) {
   if (n < 1) {
     errors_.raise(error::kBadRecordNumber, where);
-    return;
+    return nullptr;
   }
   for (;;) {
     DataFile* f = file(c, where);
-    if (!f) return;
+    if (!f) return nullptr;
     Slot& s = slot(c);
     if (in_operation()) {
-      if (const std::size_t* w = latest_.find(record_key(c, n))) {
-        const auto bytes = bytes_of(pending_[*w]);
-        std::memcpy(s.buffer.data(), bytes.data(), bytes.size());
-        return;
+      if (const auto w = latest_.find(record_key(c, n)); w != latest_.end()) {
+        return bytes_of(pending_[w->second]).data();
       }
     }
     if (!s.holds(n)) {
@@ -168,9 +211,23 @@ void RecordFiles::read_elsewhere(Channel c, long n, const Where& where) {
         continue;
       }
     }
-    std::memcpy(s.buffer.data(), s.kept(n), s.buffer.length());
-    return;
+    return s.kept(n);
   }
+}
+
+void RecordFiles::read_elsewhere(Channel c, long n, const Where& where) {
+  Record& buffer = slot(c).buffer;
+  if (const std::uint8_t* bytes = find(c, n, where)) {
+    std::memcpy(buffer.data(), bytes, buffer.length());
+  }
+}
+
+RecordView RecordFiles::peek(Channel c, long n, const Where& where) {
+  Slot& s = slot(c);
+  if (!in_operation() && s.file && s.holds(n)) return RecordView(s.kept(n));
+  if (const std::uint8_t* bytes = find(c, n, where)) return RecordView(bytes);
+  // A closed channel that the trap let go on shows the buffer as it is.
+  return s.buffer;
 }
 
 bool RecordFiles::unchanged(Slot& s, DataFile& f, long n) {
@@ -191,18 +248,21 @@ void RecordFiles::write(Channel c, long n, const Where& where) {
     errors_.raise(error::kBadRecordNumber, where);
     return;
   }
+  if (in_operation()) {
+    if (!file(c, where)) return;
+    const Record& buf = slot(c).buffer;
+    const std::size_t at = pending_bytes_.size();
+    pending_bytes_.insert(pending_bytes_.end(), buf.data(), buf.data() + buf.length());
+    pending_.push_back({c, n, at, where, false});
+    note_pending(pending_.size() - 1);
+    return;
+  }
   if (before_write_) before_write_();
   for (;;) {
     DataFile* f = file(c, where);
     if (!f) return;
     Slot& s = slot(c);
     Record& buf = s.buffer;
-    if (in_operation()) {
-      const std::size_t at = pending_bytes_.add({buf.data(), buf.length()});
-      pending_.push_back({c, n, at, where, false});
-      note_pending(pending_.size() - 1);
-      return;
-    }
     if (unchanged(s, *f, n)) return;
     const auto offset = static_cast<std::uint64_t>(n - 1) * buf.length();
     if (const int code = f->write_at(offset, {buf.data(), buf.length()})) {
@@ -241,11 +301,27 @@ long RecordFiles::count(Channel c, const Where& where) {
 
 RecordFiles::Operation::Operation(RecordFiles& files, bool keep_on_quit)
     : files_(files), mark_(files.pending_.size()), exceptions_(std::uncaught_exceptions()) {
-  if (files_.depth_++ == 0) files_.keep_on_quit_ = keep_on_quit;
+  if (files_.depth_ == 0) {
+    files_.keep_on_quit_ = keep_on_quit;
+    files_.printed_mark_ = 0;
+    files_.lines_lost_ = false;
+  } else if (files_.depth_ == 1) {
+    files_.step_mark_ = mark_;
+  }
+  ++files_.depth_;
 }
 
 RecordFiles::Operation::~Operation() noexcept(false) {
   files_.leave_operation(mark_, std::uncaught_exceptions() > exceptions_);
+}
+
+void RecordFiles::lines_printed() {
+  if (!in_operation()) return;
+  printed_mark_ = depth_ == 1 ? pending_.size() : step_mark_;
+}
+
+void RecordFiles::lines_lost() {
+  if (in_operation()) lines_lost_ = true;
 }
 
 void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
@@ -255,19 +331,18 @@ void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
     return;
   }
   if (quitting) {
-    // Nothing may be raised while the program is leaving by an exception.
-    if (keep_on_quit_) {
-      try {
-        commit(false);
-      } catch (...) {
-        abandon();
-      }
-    } else {
-      abandon();
-    }
-    depth_ = 0;
-    release();
+    leave_by_exception();
     return;
+  }
+  // The printer sends what it holds first; a failure there that the trap
+  // ends leaves the operation as an exception would.
+  if (before_write_ && !pending_.empty()) {
+    try {
+      before_write_();
+    } catch (...) {
+      leave_by_exception();
+      throw;
+    }
   }
   try {
     commit(true);
@@ -281,9 +356,25 @@ void RecordFiles::leave_operation(std::size_t mark, bool quitting) {
   release();
 }
 
+void RecordFiles::leave_by_exception() noexcept {
+  // Nothing may be raised while the program is leaving by an exception.
+  if (keep_on_quit_) {
+    if (lines_lost_) drop_to(printed_mark_);
+    try {
+      commit(false);
+    } catch (...) {
+      abandon();
+    }
+  } else {
+    abandon();
+  }
+  depth_ = 0;
+  release();
+}
+
 void RecordFiles::drop_to(std::size_t mark) {
   if (mark >= pending_.size()) return;
-  pending_bytes_.drop_from(pending_[mark].at);
+  pending_bytes_.resize(pending_[mark].at);
   pending_.resize(mark);
   latest_.clear();
   pending_top_.fill(0);
@@ -292,89 +383,19 @@ void RecordFiles::drop_to(std::size_t mark) {
 
 void RecordFiles::note_pending(std::size_t i) {
   PendingWrite& w = pending_[i];
-  w.first = latest_.set(record_key(w.channel, w.n), i);
+  const auto [at, added] = latest_.insert_or_assign(record_key(w.channel, w.n), i);
+  w.first = added;
   long& top = pending_top_[index_of(w.channel)];
   top = std::max(top, w.n);
 }
 
 void RecordFiles::clear_pending() {
-  pending_ = {};
+  // The memory stays for the next operation, so that operations one after
+  // another (the closing's runs) fill the same room.
+  pending_.clear();
   pending_bytes_.clear();
   latest_.clear();
   pending_top_.fill(0);
-}
-
-std::size_t RecordFiles::PendingBytes::add(std::span<const std::uint8_t> bytes) {
-  if (used_ % kBlock + bytes.size() > kBlock) used_ = (used_ / kBlock + 1) * kBlock;
-  const std::size_t block = used_ / kBlock;
-  while (blocks_.size() <= block) {
-    // The first blocks one at a time; an operation that goes on past them
-    // (a run over every property) takes its blocks 32 at a time.
-    if (spare_ == 0) {
-      const std::size_t count = blocks_.size() < kSingleBlocks ? 1 : 32;
-      rooms_.emplace_back(count * kBlock);
-      spare_ = count;
-    }
-    blocks_.push_back(rooms_.back().data() + (rooms_.back().size() - spare_ * kBlock));
-    --spare_;
-  }
-  const std::size_t place = used_;
-  std::memcpy(blocks_[block] + place % kBlock, bytes.data(), bytes.size());
-  used_ += bytes.size();
-  return place;
-}
-
-std::size_t RecordFiles::PendingIndex::slot_of(std::uint64_t key) const {
-  // Fibonacci hashing: the top bits of the key times 2^64 / the golden ratio.
-  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
-}
-
-void RecordFiles::PendingIndex::grow() {
-  std::vector<Entry> old = std::move(table_);
-  const std::size_t length = old.empty() ? 64 : old.size() * 2;
-  table_.assign(length, Entry{});
-  shift_ = 64;
-  for (std::size_t l = length; l > 1; l /= 2) --shift_;
-  const std::size_t mask = length - 1;
-  for (const Entry& e : old) {
-    if (e.key == 0) continue;
-    std::size_t i = slot_of(e.key);
-    while (table_[i].key != 0) i = (i + 1) & mask;
-    table_[i] = e;
-  }
-}
-
-bool RecordFiles::PendingIndex::set(std::uint64_t key, std::size_t value) {
-  if (2 * (used_ + 1) > table_.size()) grow();
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = slot_of(key);; i = (i + 1) & mask) {
-    Entry& e = table_[i];
-    if (e.key == key) {
-      e.value = value;
-      return false;
-    }
-    if (e.key == 0) {
-      e = {key, value};
-      ++used_;
-      return true;
-    }
-  }
-}
-
-const std::size_t* RecordFiles::PendingIndex::find(std::uint64_t key) const {
-  if (used_ == 0) return nullptr;
-  const std::size_t mask = table_.size() - 1;
-  for (std::size_t i = slot_of(key);; i = (i + 1) & mask) {
-    const Entry& e = table_[i];
-    if (e.key == key) return &e.value;
-    if (e.key == 0) return nullptr;
-  }
-}
-
-void RecordFiles::PendingIndex::clear() {
-  table_ = {};
-  shift_ = 64;
-  used_ = 0;
 }
 
 DataFile* RecordFiles::handle(Channel c) {
@@ -399,10 +420,18 @@ void RecordFiles::attempt(bool may_raise, const Where& where, Step&& step) {
   }
 }
 
+void RecordFiles::refuse_journal_not_regular(bool may_raise, const Where& where) {
+  FileFacts facts;
+  attempt(may_raise, where, [&] { return fs_.facts(kJournalName, facts); });
+  // A link, a directory or a device in the journal's place is never opened.
+  if (facts.found && !facts.regular) throw UntrustedJournal{{JournalDoubt::NotRegular, {}, 0}};
+}
+
 void RecordFiles::open_journal(bool may_raise, const Where& where) {
   if (journal_) return;
   bool existed = false;
   attempt(may_raise, where, [&] { return fs_.exists(kJournalName, existed); });
+  if (existed) refuse_journal_not_regular(may_raise, where);
   attempt(may_raise, where, [&] { return fs_.open(kJournalName, journal_); });
   // A new journal's name is made durable with the directory, so that a
   // crash cannot lose the journal of writes that reached the disk.
@@ -421,7 +450,13 @@ int RecordFiles::roll_back_journal(bool& undone) {
   if (!too_large) {
     if (const int code = journal_->read_at(0, bytes)) return code;
   }
-  if (const auto files = too_large ? std::nullopt : decode_journal(bytes)) {
+  const auto files = too_large ? std::nullopt : decode_journal(bytes);
+  // Nothing is undone or emptied before the journal is judged.
+  const JournalJudgement judgement =
+      judge_journal(fs_, files ? *files : std::vector<JournalFile>{});
+  if (judgement.code != 0) return judgement.code;
+  if (judgement.doubt != JournalDoubt::None) throw UntrustedJournal{judgement};
+  if (files) {
     for (const JournalFile& f : *files) {
       DataFile* d = handle_by_name(f.name);
       std::unique_ptr<DataFile> own;
@@ -443,6 +478,7 @@ bool RecordFiles::recover(const Where& where) {
   attempt(true, where, [&] { return fs_.exists(kJournalName, found); });
   if (!found) return false;
   if (!journal_) {
+    refuse_journal_not_regular(true, where);
     const int code = fs_.open(kJournalName, journal_);
     // Held by another copy of the program, in the middle of its own operation.
     if (code == error::kPermissionDenied) return false;
@@ -452,36 +488,42 @@ bool RecordFiles::recover(const Where& where) {
     }
   }
   bool undone = false;
-  attempt(true, where, [&] { return roll_back_journal(undone); });
+  try {
+    attempt(true, where, [&] { return roll_back_journal(undone); });
+  } catch (const UntrustedJournal&) {
+    release();
+    throw;
+  }
   release();
   return undone;
 }
 
+// The writes of one file: its size before the operation and its records,
+// each once with its last bytes, in file order.
+struct RecordFiles::FileWrites {
+  Channel channel = Channel::Name;
+  std::uint64_t length = 0;  // of a record
+  std::uint64_t old_size = 0;
+  std::vector<std::size_t> records;  // into pending_
+  std::size_t within = 0;            // how many of them (the first) lie within the old size
+};
+
 void RecordFiles::commit(bool may_raise) {
   if (pending_.empty()) return;
-  const Where& first_where = pending_.front().where;
+  const std::vector<FileWrites> files = plan_writes(may_raise);
+  write_journal(files, may_raise);
+  write_records(files, may_raise);
+  sync_files(files, may_raise);
+  clear_journal(may_raise);
+}
 
-  open_journal(may_raise, first_where);
-  // A journal left behind by an operation that was cut off is undone first.
-  attempt(may_raise, first_where, [&] {
-    bool undone = false;
-    return roll_back_journal(undone);
-  });
-
-  // Each file the operation writes, in the order of its first write: its
-  // size before the operation and its records, each once with its last bytes.
-  struct FileWrites {
-    Channel channel = Channel::Name;
-    std::uint64_t length = 0;  // of a record
-    std::uint64_t old_size = 0;
-    std::vector<std::size_t> records;  // into pending_
-    std::size_t within = 0;            // of them (the first) within the old size
-  };
+// Each file the operation writes, in the order of its first write.
+std::vector<RecordFiles::FileWrites> RecordFiles::plan_writes(bool may_raise) {
   std::vector<FileWrites> files;
   std::array<std::size_t, 8> file_of{};  // channel -> into `files`, + 1
   for (const PendingWrite& first : pending_) {
     if (!first.first) continue;
-    const std::size_t i = *latest_.find(record_key(first.channel, first.n));
+    const std::size_t i = latest_.at(record_key(first.channel, first.n));
     const PendingWrite& w = pending_[i];
     std::size_t& at = file_of[index_of(w.channel)];
     if (at == 0) {
@@ -495,55 +537,59 @@ void RecordFiles::commit(bool may_raise) {
     }
     files[at - 1].records.push_back(i);
   }
-  // In file order.
   for (FileWrites& f : files) {
     const auto by_number = [&](std::size_t a, std::size_t b) {
       return pending_[a].n < pending_[b].n;
     };
-    if (!std::is_sorted(f.records.begin(), f.records.end(), by_number)) {
-      std::sort(f.records.begin(), f.records.end(), by_number);
-    }
+    std::sort(f.records.begin(), f.records.end(), by_number);
+    const auto beyond = [&](std::size_t i) {
+      return static_cast<std::uint64_t>(pending_[i].n - 1) * f.length >= f.old_size;
+    };
+    f.within =
+        static_cast<std::size_t>(std::partition_point(f.records.begin(), f.records.end(),
+                                                      [&](std::size_t i) { return !beyond(i); }) -
+                                 f.records.begin());
   }
-  const auto offset_of = [&](const FileWrites& f, std::size_t i) {
-    return static_cast<std::uint64_t>(pending_[i].n - 1) * f.length;
-  };
+  return files;
+}
 
-  // The journal: each file's old size and the original bytes of its records
-  // within it, in file order, read straight into the journal's pieces;
-  // records that lie close together come in one read of up to 64 KiB.
-  std::size_t journal_length = JournalWriter::kHeaderLength;
-  for (FileWrites& f : files) {
-    f.within = static_cast<std::size_t>(
-        std::partition_point(f.records.begin(), f.records.end(),
-                             [&](std::size_t i) { return offset_of(f, i) < f.old_size; }) -
-        f.records.begin());
-    journal_length += JournalWriter::file_length(std::strlen(file_spec(f.channel).name));
-    for (std::size_t k = 0; k < f.within; ++k) {
-      journal_length +=
-          JournalWriter::record_length(std::min(f.length, f.old_size - offset_of(f, f.records[k])));
-    }
-  }
-  // Gathered whole and written in one write: a journal seen with any length
-  // is whole but for the write under way.
-  LargeBuffer whole(journal_length);
+// The journal: for each file its old size and the original bytes of its
+// records within it, read straight into place (records that lie close
+// together in one read of up to 64 KiB), gathered whole and written in one
+// write, so that a journal seen with any length is whole but for the write
+// under way; then made durable.
+void RecordFiles::write_journal(const std::vector<FileWrites>& files, bool may_raise) {
+  const Where& where = pending_.front().where;
+  open_journal(may_raise, where);
+  // A journal left behind by an operation that was cut off is undone first.
+  attempt(may_raise, where, [&] {
+    bool undone = false;
+    return roll_back_journal(undone);
+  });
+
+  written_journal_.assign(JournalWriter::kHeaderLength, 0);
   JournalWriter journal([&](std::uint64_t at, std::span<const std::uint8_t> bytes) {
-    std::memcpy(whole.data() + at, bytes.data(), bytes.size());
+    if (written_journal_.size() < at + bytes.size()) written_journal_.resize(at + bytes.size());
+    std::memcpy(written_journal_.data() + at, bytes.data(), bytes.size());
   });
   std::vector<std::uint8_t> span;
   for (const FileWrites& f : files) {
     journal.add_file(file_spec(f.channel).name, f.old_size, static_cast<std::uint32_t>(f.within));
     DataFile* d = handle(f.channel);
+    const auto offset_of = [&](std::size_t k) {
+      return static_cast<std::uint64_t>(pending_[f.records[k]].n - 1) * f.length;
+    };
+    const auto end_of = [&](std::size_t k) {
+      return std::min(offset_of(k) + f.length, f.old_size);
+    };
     for (std::size_t k = 0; k < f.within;) {
-      const std::uint64_t from = offset_of(f, f.records[k]);
-      const auto end_of = [&](std::size_t e) {
-        return std::min(offset_of(f, f.records[e]) + f.length, f.old_size);
-      };
+      const std::uint64_t from = offset_of(k);
       std::size_t e = k + 1;
       while (e < f.within && end_of(e) - from <= kReadAheadBytes) ++e;
       span.resize(static_cast<std::size_t>(end_of(e - 1) - from));
-      attempt(may_raise, first_where, [&] { return d->read_at(from, span); });
+      attempt(may_raise, where, [&] { return d->read_at(from, span); });
       for (; k < e; ++k) {
-        const std::uint64_t offset = offset_of(f, f.records[k]);
+        const std::uint64_t offset = offset_of(k);
         const auto length = static_cast<std::uint32_t>(end_of(k) - offset);
         std::memcpy(journal.add_record(offset, length).data(), span.data() + (offset - from),
                     length);
@@ -551,32 +597,32 @@ void RecordFiles::commit(bool may_raise) {
     }
   }
   journal.finish();
-  written_journal_ = std::move(whole);
   journal_written_ = true;
-  attempt(may_raise, first_where, [&] { return journal_->write_at(0, written_journal_.bytes()); });
-  attempt(may_raise, first_where, [&] { return journal_->sync(); });
+  attempt(may_raise, where, [&] { return journal_->write_at(0, written_journal_); });
+  attempt(may_raise, where, [&] { return journal_->sync(); });
+}
 
+// The records, file by file in the order of each file's first write, each
+// file's in file order. Records that follow each other in the file go in
+// one write of up to 64 KiB; records within the file's old size (whose
+// original bytes the journal holds) and records past it (undone by cutting
+// the file) are never in the same write. Once the journal is durable the
+// order of these writes makes no difference to what a crash leaves.
+void RecordFiles::write_records(const std::vector<FileWrites>& files, bool may_raise) {
   data_started_ = true;
   // The files change behind the kept blocks from here on.
   forget_kept_blocks();
-  // Each file in the order of its first write, its records in file order.
-  // Records that follow each other in the file go in one write of up to
-  // 64 KiB; records within the file's old size (whose original bytes the
-  // journal holds) and records past it (undone by cutting the file) are
-  // never in the same write. Once the journal is durable the order of these
-  // writes makes no difference to what a crash leaves.
   std::vector<std::uint8_t> joined;
   for (const FileWrites& f : files) {
-    const auto& writes = f.records;
     DataFile* d = handle(f.channel);
+    const auto& writes = f.records;
     for (std::size_t k = 0; k < writes.size();) {
       const PendingWrite& w = pending_[writes[k]];
-      const std::uint64_t offset = offset_of(f, writes[k]);
-      const bool grows = offset >= f.old_size;
+      const std::uint64_t offset = static_cast<std::uint64_t>(w.n - 1) * f.length;
+      const bool grows = k >= f.within;
       std::size_t e = k + 1;
       while (e < writes.size() && pending_[writes[e]].n == pending_[writes[e - 1]].n + 1 &&
-             (offset_of(f, writes[e]) >= f.old_size) == grows &&
-             (e - k + 1) * f.length <= kReadAheadBytes) {
+             (e >= f.within) == grows && (e - k + 1) * f.length <= kReadAheadBytes) {
         ++e;
       }
       std::span<const std::uint8_t> bytes = bytes_of(w);
@@ -592,16 +638,23 @@ void RecordFiles::commit(bool may_raise) {
       k = e;
     }
   }
+}
+
+void RecordFiles::sync_files(const std::vector<FileWrites>& files, bool may_raise) {
   for (const FileWrites& f : files) {
     DataFile* d = handle(f.channel);
-    attempt(may_raise, first_where, [&] { return d->sync(); });
+    attempt(may_raise, pending_.front().where, [&] { return d->sync(); });
   }
-  attempt(may_raise, first_where, [&] { return journal_->truncate(0); });
-  attempt(may_raise, first_where, [&] { return journal_->sync(); });
+}
 
+// The operation is durable: the journal is emptied and the operation forgotten.
+void RecordFiles::clear_journal(bool may_raise) {
+  const Where& where = pending_.front().where;
+  attempt(may_raise, where, [&] { return journal_->truncate(0); });
+  attempt(may_raise, where, [&] { return journal_->sync(); });
   journal_written_ = false;
   data_started_ = false;
-  written_journal_ = {};
+  written_journal_.clear();
   clear_pending();
 }
 
@@ -613,7 +666,7 @@ void RecordFiles::abandon() noexcept {
   try {
     if (data_started_) {
       forget_kept_blocks();
-      const auto files = decode_journal(written_journal_.bytes());
+      const auto files = decode_journal(written_journal_);
       bool restored = files.has_value();
       if (files) {
         for (const JournalFile& j : *files) {
@@ -636,7 +689,7 @@ void RecordFiles::abandon() noexcept {
   }
   journal_written_ = false;
   data_started_ = false;
-  written_journal_ = {};
+  written_journal_.clear();
   clear_pending();
 }
 

@@ -10,13 +10,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "common/errors.h"
 #include "common/file_system.h"
 #include "common/journal.h"
-#include "common/large_buffer.h"
 #include "common/record.h"
 
 namespace rentora {
@@ -40,26 +40,20 @@ struct FileSpec {
 // The file and record length of a channel.
 const FileSpec& file_spec(Channel c);
 
-// An allocator whose new elements are left as they are, for buffers that a
-// read fills at once (a kept block grows to a whole file of some MiB).
-template <typename T>
-struct ReadOverAllocator : std::allocator<T> {
-  using value_type = T;
-  ReadOverAllocator() = default;
-  template <typename U>
-  ReadOverAllocator(const ReadOverAllocator<U>&) noexcept {}
-  template <typename U>
-  struct rebind {
-    using other = ReadOverAllocator<U>;
-  };
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
+// The judgement of the journal beside the data files (see JournalDoubt),
+// with the files it names when it could be read as one.
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files = {});
+
+// The data folder (named ".") and the data files that users outside their
+// owner and group may write, in channel order: anyone could then change
+// the office's records, or leave a journal for the programs to undo.
+std::vector<std::string> open_to_others(FileSystem& fs);
+
+// A journal found beside the data files that is not to be touched (see
+// judge_journal): the store undoes nothing, writes no operation while it
+// is there, and leaves the journal as it is.
+struct UntrustedJournal {
+  JournalJudgement judgement;
 };
 
 class RecordFiles {
@@ -75,7 +69,8 @@ class RecordFiles {
   // across a crash of the program or the machine.
   //
   // Inside an operation a write only takes the record; reads and counts see
-  // it at once. When the outermost operation's block ends, the original
+  // it at once. When the outermost operation's block ends, what is to be
+  // done before writing (see before_write) is done, the original
   // bytes of the records about to change are written to the journal
   // (RENTORA.JNL) and made durable, the records are written file by file
   // (in the order of each file's first write), each file's in file order
@@ -106,17 +101,31 @@ class RecordFiles {
 
   // A long run of operations (a posting over every property) written as one
   // whole: a crash undoes the whole run. When the run is left by the error
-  // trap, the operations completed inside it are kept, as a run given up
-  // part way keeps what it posted; only the one cut off is dropped.
+  // trap, the operations completed inside it (its steps) are kept, as a run
+  // given up part way keeps what it posted; only the one cut off is dropped.
+  // A run that prints a line for each step prints it after the step's
+  // writes; when the printer lost lines (see lines_lost), only the steps
+  // whose lines it took are kept.
   class Run : public Operation {
    public:
     explicit Run(RecordFiles& files) : Operation(files, true) {}
   };
 
+  // The printer's word to the store, so that a run never keeps a step whose
+  // printed line was lost: `lines_printed` when the printer has taken every
+  // line printed so far (the steps completed until now have their lines),
+  // `lines_lost` when the lines of a failed send were given up. A run left
+  // by the error trap after a loss keeps only the steps completed before
+  // the last `lines_printed`. Outside a run both do nothing.
+  void lines_printed();
+  void lines_lost();
+
   // Rolls back a journal that an operation left behind when it was cut off,
   // before any file is opened. True when an operation was undone; a journal
   // that was never complete is removed without a word. A journal held by
-  // another copy of the program is that copy's own and is left alone.
+  // another copy of the program is that copy's own and is left alone. A
+  // complete journal that is not to be undone throws UntrustedJournal (so
+  // does an operation's commit that finds one).
   bool recover(const Where& where = Where::current());
 
   // Opens the channel's file, creating it when missing. An open channel
@@ -148,17 +157,11 @@ class RecordFiles {
     }
     read_elsewhere(c, n, where);
   }
-  // Record n to look at without reading it into the buffer: its bytes in
-  // the kept block while they are there, valid until the channel is read
-  // again. The buffer is left as it was, or (a record not kept) it is read
-  // as by `read` and holds the record. A run that looks at records this way
-  // reads its last one when it wants the buffer as a run of reads leaves it.
-  RecordView peek(Channel c, long n, const Where& where = Where::current()) {
-    Slot& s = slot(c);
-    if (!in_operation() && s.file && s.holds(n)) return RecordView(s.kept(n));
-    read_elsewhere(c, n, where);
-    return s.buffer;
-  }
+  // Record n to look at without reading it into the buffer, which is left
+  // as it was: its bytes where the store keeps them (the kept block, or the
+  // operation's pending record), valid until the channel is next read,
+  // written or closed.
+  RecordView peek(Channel c, long n, const Where& where = Where::current());
   // While the channel stays open, a read that is not in the kept block
   // keeps the whole file when it is at most `up_to_bytes` long (a run that
   // reads every record and then reads them again in another order).
@@ -178,8 +181,11 @@ class RecordFiles {
     RecordFiles& files_;
     Channel c_;
   };
-  // What is to be done before any record is written (the printer sends what
-  // it holds, so that printed lines and file writes keep their order).
+  // What is to be done before records reach the files: before a write
+  // outside an operation and before an operation's records are written (the
+  // printer sends what it holds, so that no record reaches a file ahead of
+  // the lines printed before it). It may go to the error trap; an
+  // operation left there is left as by an exception.
   void before_write(std::function<void()> f) { before_write_ = std::move(f); }
 
   // Writes the buffer to record n, extending the file when needed. The kept
@@ -192,13 +198,18 @@ class RecordFiles {
  private:
   // A read that the kept block does not answer.
   void read_elsewhere(Channel c, long n, const Where& where);
+  // The bytes of record n where the store keeps them: the operation's
+  // pending record, or the kept block, read from the file when needed.
+  // Nothing when the channel is closed and the trap lets the program go on.
+  const std::uint8_t* find(Channel c, long n, const Where& where);
 
   struct Slot {
     explicit Slot(std::size_t length) : buffer(length) {}
     std::unique_ptr<DataFile> file;
     Record buffer;
-    // The kept block: records first .. first + records - 1 of the open file.
-    std::vector<std::uint8_t, ReadOverAllocator<std::uint8_t>> block;
+    // The kept block: records first .. first + records - 1 of the open file
+    // (the vector never shrinks while the file is open).
+    std::vector<std::uint8_t> block;
     long first = 0;
     long records = 0;
     // The file's size in bytes while it is known, or -1.
@@ -230,9 +241,18 @@ class RecordFiles {
   DataFile* handle_by_name(const std::string& name);
   bool in_operation() const { return depth_ > 0; }
   void leave_operation(std::size_t mark, bool quitting);
-  // Writes the operation's records; `may_raise` false reports a failure by
-  // the exception CommitFailed instead of the trap.
+  // The outermost operation left by an exception: a run keeps its steps,
+  // anything else is dropped.
+  void leave_by_exception() noexcept;
+  // Writes the operation's records, step by step; `may_raise` false reports
+  // a failure by the exception CommitFailed instead of the trap.
+  struct FileWrites;
   void commit(bool may_raise);
+  std::vector<FileWrites> plan_writes(bool may_raise);
+  void write_journal(const std::vector<FileWrites>& files, bool may_raise);
+  void write_records(const std::vector<FileWrites>& files, bool may_raise);
+  void sync_files(const std::vector<FileWrites>& files, bool may_raise);
+  void clear_journal(bool may_raise);
   // Drops the operation; when its writes had begun, writes the original bytes back.
   void abandon() noexcept;
   void drop_to(std::size_t mark);
@@ -242,6 +262,8 @@ class RecordFiles {
   // closes and removes the emptied journal.
   void release() noexcept;
   void open_journal(bool may_raise, const Where& where);
+  // Throws UntrustedJournal when something other than a plain file has the journal's name.
+  void refuse_journal_not_regular(bool may_raise, const Where& where);
   // Rolls back what the open journal holds, with the files this store holds.
   int roll_back_journal(bool& undone);
   template <class Step>
@@ -255,57 +277,12 @@ class RecordFiles {
     bool first;  // the operation's first write of this record
   };
   std::span<const std::uint8_t> bytes_of(const PendingWrite& w) const {
-    return {pending_bytes_.at(w.at), file_spec(w.channel).record_length};
+    return {pending_bytes_.data() + w.at, file_spec(w.channel).record_length};
   }
-  // The bytes of the pending records, one after the other in blocks of
-  // 64 KiB that never move (a record never spans two), so that a long run
-  // copies nothing as it grows.
-  class PendingBytes {
-   public:
-    // Keeps a copy of the bytes; their place.
-    std::size_t add(std::span<const std::uint8_t> bytes);
-    const std::uint8_t* at(std::size_t place) const {
-      return blocks_[place / kBlock] + place % kBlock;
-    }
-    // Forgets the bytes from `place` on (a place `add` gave).
-    void drop_from(std::size_t place) { used_ = place; }
-    // Forgets every byte; the blocks stay for the next operation, so that
-    // operations one after another (the closing's runs) fill the same memory.
-    void clear() { used_ = 0; }
-
-   private:
-    static constexpr std::size_t kBlock = 64 * 1024;
-    static constexpr std::size_t kSingleBlocks = 4;
-    std::vector<LargeBuffer> rooms_;     // the blocks' memory
-    std::vector<std::uint8_t*> blocks_;  // in the order of their places
-    std::size_t spare_ = 0;              // blocks of the last room not yet taken
-    std::size_t used_ = 0;               // the place of the next bytes
-  };
-  // A record of a channel as one key (never 0).
+  // A record of a channel as one key.
   static std::uint64_t record_key(Channel c, long n) {
     return (static_cast<std::uint64_t>(c) << 56) | static_cast<std::uint64_t>(n);
   }
-  // The latest pending write of each record: record_key -> into pending_,
-  // kept in one table probed in turn from the key's hash.
-  class PendingIndex {
-   public:
-    // Sets the key's value; true when the key was not there before.
-    bool set(std::uint64_t key, std::size_t value);
-    // The key's value, or nullptr.
-    const std::size_t* find(std::uint64_t key) const;
-    void clear();
-
-   private:
-    struct Entry {
-      std::uint64_t key = 0;  // 0: free
-      std::size_t value = 0;
-    };
-    std::size_t slot_of(std::uint64_t key) const;
-    void grow();
-    std::vector<Entry> table_;  // a power of two long, at most half used
-    int shift_ = 64;            // 64 - log2 of the table's length
-    std::size_t used_ = 0;
-  };
   // Forgets the operation's pending records.
   void clear_pending();
   // Takes pending_[i] into latest_ and the channel's highest record.
@@ -318,11 +295,17 @@ class RecordFiles {
   int depth_ = 0;
   bool keep_on_quit_ = false;
   std::vector<PendingWrite> pending_;
-  PendingBytes pending_bytes_;
-  PendingIndex latest_;
+  std::vector<std::uint8_t> pending_bytes_;  // the pending records' bytes, one after the other
+  std::unordered_map<std::uint64_t, std::size_t>
+      latest_;                         // record_key -> its latest write in pending_
   std::array<long, 8> pending_top_{};  // the highest record number pending, per channel
+  // Of a run: where its step under way began, where the steps whose lines
+  // were printed end, and whether the printer lost lines.
+  std::size_t step_mark_ = 0;
+  std::size_t printed_mark_ = 0;
+  bool lines_lost_ = false;
   std::array<std::unique_ptr<DataFile>, 8> kept_;
-  LargeBuffer written_journal_;  // the journal of the records being written
+  std::vector<std::uint8_t> written_journal_;  // the journal of the records being written
   bool journal_written_ = false;               // the journal holds this operation's records
   bool data_started_ = false;
   // An abandoned operation whose original bytes could not all be written

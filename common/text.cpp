@@ -1,10 +1,9 @@
 #include "common/text.h"
 
-#include <cstring>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace rentora::text {
@@ -126,17 +125,4 @@ bool has_date_dashes(std::string_view s) {
   return s.size() == 8 && s[2] == '-' && s[5] == '-';
 }
 
-}  // namespace rentora::text
-
-namespace rentora::text {
-int compare_long(std::string_view a, std::string_view b) {
-  // memcmp compares bytes as unsigned characters.
-  const std::size_t n = std::min(a.size(), b.size());
-  if (n > 0) {
-    const int c = std::memcmp(a.data(), b.data(), n);
-    if (c != 0) return c < 0 ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 }  // namespace rentora::text

@@ -1,7 +1,6 @@
 #pragma once
 // The small text rules every dialogue shares: upper-casing answers, trimming,
 // the numeric value of a typed text, and fixed-width fields.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -52,64 +51,31 @@ namespace words {
 
 // The bytes at `p` as a number in their order (the first the highest).
 inline std::uint64_t ordered_8(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  std::uint64_t w = 0;
+  for (int i = 0; i < 8; ++i) w = w << 8 | static_cast<unsigned char>(p[i]);
   return w;
 }
 inline std::uint32_t ordered_4(const char* p) {
-  std::uint32_t w;
-  std::memcpy(&w, p, 4);
-  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap32(w);
+  std::uint32_t w = 0;
+  for (int i = 0; i < 4; ++i) w = w << 8 | static_cast<unsigned char>(p[i]);
   return w;
 }
 
 }  // namespace words
 
-// Plain character-code comparison of two texts (bytes compared as unsigned);
-// a text that is a beginning of the other is the smaller.
-int compare_long(std::string_view a, std::string_view b);
+// Plain character-code comparison of two texts (bytes compared as unsigned,
+// as memcmp compares them); a text that is a beginning of the other is the
+// smaller. -1, 0 or 1.
 inline int compare(std::string_view a, std::string_view b) {
-  // Up to sixteen bytes are compared as two numbers: the first bytes and the
-  // last ones, which overlap; where the first agree, the overlap agrees too
-  // and the last decide.
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  if (n < 4 || n > 16) return compare_long(a, b);
-  std::uint64_t x, y;
-  if (n >= 8) {
-    x = words::ordered_8(a.data());
-    y = words::ordered_8(b.data());
-    if (x == y) {
-      x = words::ordered_8(a.data() + n - 8);
-      y = words::ordered_8(b.data() + n - 8);
-    }
-  } else {
-    x = std::uint64_t{words::ordered_4(a.data())} << 32 | words::ordered_4(a.data() + n - 4);
-    y = std::uint64_t{words::ordered_4(b.data())} << 32 | words::ordered_4(b.data() + n - 4);
-  }
-  if (x != y) return x < y ? -1 : 1;
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
+  const int c = a.compare(b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 inline bool less(std::string_view a, std::string_view b) {
-  return compare(a, b) < 0;
+  return a < b;
 }
 
-// True when the texts are the same bytes; texts of up to 32 bytes are
-// compared a word at a time in place.
+// True when the texts are the same bytes.
 inline bool equal(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  auto words_equal = [&](std::size_t at) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.data() + at, 8);
-    std::memcpy(&y, b.data() + at, 8);
-    return x == y;
-  };
-  if (n >= 8 && n <= 16) return words_equal(0) && words_equal(n - 8);
-  if (n > 16 && n <= 32) {
-    return words_equal(0) && words_equal(8) && words_equal(n - 16) && words_equal(n - 8);
-  }
   return a == b;
 }
 

@@ -256,7 +256,11 @@ bool undo_interrupted_operation(FileSystem& files) {
   if (files.exists(kJournalName, found) != 0 || !found) return false;
   UndoRefusals refusals(files.directory());
   RecordFiles store(files, refusals);
-  return store.recover();
+  try {
+    return store.recover();
+  } catch (const UntrustedJournal& refusal) {
+    throw untrusted_journal(files.directory(), refusal.judgement);
+  }
 }
 
 bool undo_interrupted_operation(const std::string& dir) {

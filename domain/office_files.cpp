@@ -143,7 +143,12 @@ void OfficeLocks::judge_journal(LockMode mode) {
       throw c == error::kPermissionDenied ? ToolError(Kind::InUse, in_use(p))
                                           : ToolError::of_file(Kind::CannotRead, p, c);
     }
-    waiting = decode_journal(bytes).has_value();
+    const auto files = decode_journal(bytes);
+    waiting = files.has_value();
+    if (files) {
+      const JournalJudgement judgement = rentora::judge_journal(fs_, *files);
+      if (judgement.doubt != JournalDoubt::None) throw untrusted_journal(dir_, judgement);
+    }
   }
   if (waiting) {
     throw ToolError(Kind::Interrupted,
@@ -197,6 +202,14 @@ OfficeFiles OfficeLocks::read() const {
 OfficeFiles read_office(const std::string& dir) {
   const OfficeLocks locks(dir, LockMode::Shared);
   return locks.read();
+}
+
+ToolError untrusted_journal(const std::string& dir, const JournalJudgement& judgement) {
+  return ToolError(ToolError::Kind::Interrupted,
+                   (dir.empty() ? std::string(".") : dir) + ": " + kJournalName +
+                       " holds an operation that is not undone: " + doubt_text(judgement) +
+                       ". Nothing was changed; have " + kJournalName +
+                       " checked and moved out of the folder, then try again");
 }
 
 }  // namespace rentora::tool

@@ -167,4 +167,9 @@ void require_office(const OfficeLocks& files);
 // Locks and reads the office in one step.
 OfficeFiles read_office(const std::string& dir);
 
+class ToolError;
+// The refusal of a complete journal that is not to be undone (see
+// judge_journal): nothing was changed, and the journal stays.
+ToolError untrusted_journal(const std::string& dir, const JournalJudgement& judgement);
+
 }  // namespace rentora::tool

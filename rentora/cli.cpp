@@ -7,8 +7,11 @@
 #include <ostream>
 #include <set>
 
+#include "common/file_system.h"
 #include "common/journal.h"
 #include "common/output_file.h"
+#include "common/record_files.h"
+#include "common/version.h"
 #include "domain/backup.h"
 #include "domain/office_files.h"
 #include "domain/tool_error.h"
@@ -23,6 +26,7 @@ using Kind = ToolError::Kind;
 
 constexpr const char* kOverview =
     "usage: rentora COMMAND [ARGUMENTS]\n"
+    "       rentora --help | --version\n"
     "\n"
     "The office's data files in a data directory (DIR, the current directory\n"
     "when not given), beside RENTORMN and CATSETUP:\n"
@@ -33,7 +37,9 @@ constexpr const char* kOverview =
     "  export   tenant records, ledger lines or the account summary as CSV or JSON Lines\n"
     "\n"
     "rentora COMMAND --help describes each. Exit status: 0 done, 1 damage found\n"
-    "(check) or damaged records left out (export), 2 nothing could be done.\n";
+    "(check) or damaged records left out (export), 2 nothing could be done.\n"
+    "\n"
+    "Environment: rentora reads no variables of its own.\n";
 
 constexpr const char* kCheckHelp =
     "usage: rentora check [DIR]\n"
@@ -145,9 +151,22 @@ void at_most(const Parsed& p, std::size_t n) {
   }
 }
 
+// A warning, before the findings, when others may write the data folder
+// or a data file: anyone could change the records or leave a journal.
+void warn_of_open_files(const std::string& dir, std::ostream& err) {
+  PosixFileSystem fs(dir);
+  for (const std::string& name : open_to_others(fs)) {
+    err << "rentora check: " << dir << ": warning: every user may write "
+        << (name == "." ? std::string("the data folder") : name)
+        << "; take the write permission for others away (chmod o-w)\n";
+  }
+}
+
 int command_check(const Parsed& p, std::ostream& out, std::ostream& err) {
   at_most(p, 1);
-  return run_check(p.positional.empty() ? "." : p.positional[0], out, err);
+  const std::string dir = p.positional.empty() ? "." : p.positional[0];
+  warn_of_open_files(dir, err);
+  return run_check(dir, out, err);
 }
 
 int command_backup(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
@@ -317,6 +336,10 @@ int run_rentora(const std::vector<std::string>& args, std::ostream& out, std::os
     return 2;
   }
   const std::string& name = args[0];
+  if (name == "--version") {
+    out << version_line("rentora");
+    return 0;
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     if (args.size() > 1 && commands().count(args[1])) {
       out << commands().at(args[1]).help;

@@ -1,8 +1,10 @@
 // RENTORMN, the main program: tenant records, ledgers, postings and reports
-// of the data files in the current directory.
+// of the data files in the data folder (the current directory when not
+// given).
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "common/clock.h"
 #include "common/display.h"
@@ -10,13 +12,52 @@
 #include "common/monotonic_clock.h"
 #include "common/paced_display.h"
 #include "common/printer.h"
+#include "common/program_line.h"
 #include "common/terminal.h"
 #include "domain/restore_plan.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "usage: rentormn [DIR]\n"
+    "       rentormn --help | --version\n"
+    "\n"
+    "RENTORMN keeps the tenant records, ledgers, messages and features sheets of\n"
+    "the office whose data files are in DIR (the current directory when not\n"
+    "given), posts charges and payments and prints its reports. The journal\n"
+    "RENTORA.JNL, the year-end closing's backups (BACKUP/) and the default\n"
+    "printer file RENTORA.PRN are kept in DIR too.\n"
+    "\n"
+    "Environment:\n"
+    "  RENTORA_PRINTER          where printed output goes:\n"
+    "                             unset or empty     appended to DIR/RENTORA.PRN\n"
+    "                             a file             appended to, as UTF-8 text\n"
+    "                             a device or FIFO   the printer's own bytes\n"
+    "                                                (for example /dev/usb/lp0)\n"
+    "                             |COMMAND           each print job piped to\n"
+    "                                                COMMAND (|lp -d OFFICE -o raw)\n"
+    "                             a .pdf file        each print job one PDF file\n"
+    "                             a folder, path/    each print job a PDF file in it\n"
+    "                           a relative path is taken from the current directory\n"
+    "  RENTORA_PRINTER_TIMEOUT  seconds a device, FIFO or command may take nothing\n"
+    "                           before the printer question (default 30)\n"
+    "  LANG, LC_ALL, LC_CTYPE   the terminal's character set (UTF-8 or single-byte)\n"
+    "  TERM                     the terminal type, for its terminfo entry\n"
+    "\n"
+    "Exit status: 0 when the program ends (8 at the main menu), 1 without a\n"
+    "terminal, 2 for a wrong command line, a folder that cannot be used, or files\n"
+    "that cannot be used now (a restore under way, a file held by a program).\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace rentora;
+  std::string folder;
+  if (const auto status = answer_program_line("rentormn", kHelp, argc, argv, folder)) {
+    return *status;
+  }
   // Every write checks its own result: one past the file-size limit fails
   // as a full disk instead of ending the program with the terminal raw.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -24,7 +65,7 @@ int main() {
     std::fprintf(stderr, "RENTORMN must be started in a terminal.\n");
     return 1;
   }
-  PosixFileSystem files(".");
+  PosixFileSystem files(folder);
   // A restore of the files that was cut off is finished before anything
   // reads them.
   if (!tool::finish_cut_off_restore_at_start(files, "RENTORMN", std::cerr)) return 2;
@@ -35,6 +76,7 @@ int main() {
   SleepPauses pauses;
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
+  printer.use_folder(files.directory());
   Platform platform{display, terminal, pauses, clock, files, printer};
   Session session(platform);
   try {

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/cp437.h"
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "common/record_files.h"
 #include "common/text.h"
+#include "rentormn/inactive/inactive_files.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_search.h"
-#include "rentormn/inactive/inactive_files.h"
-#include "rentormn/reports/report_menu.h"
 #include "rentormn/miscellaneous/miscellaneous_menu.h"
+#include "rentormn/reports/report_menu.h"
 #include "rentormn/setup/new_property_setup.h"
 #include "rentormn/setup/quick_posting.h"
 #include "rentormn/state/session.h"
@@ -29,6 +32,52 @@ void undo_interrupted_operation(Session& s) {
   con.print("AN INTERRUPTED OPERATION WAS UNDONE");
   con.pause(2000);
   con.clear();
+}
+
+namespace {
+
+// A notice held until a key is pressed: its heading in the bar colours on
+// row `row`, then its lines (each from column 7) on the rows below.
+void notice_until_key(Session& s, int row, std::string_view heading,
+                      const std::vector<std::string>& lines) {
+  Console& con = s.con;
+  con.normal();
+  con.whole_window();
+  con.clear();
+  con.locate(row, 7);
+  con.bar();
+  con.print(heading);
+  con.normal();
+  for (const std::string& line : lines) {
+    ++row;
+    if (line.empty()) continue;
+    con.locate(row, 7);
+    con.print(line);
+  }
+  con.key();
+  con.clear();
+}
+
+}  // namespace
+
+void warn_of_open_files(Session& s) {
+  const std::vector<std::string> open = open_to_others(s.platform.files);
+  if (open.empty()) return;
+  std::vector<std::string> lines{"", "EVERY USER OF THIS COMPUTER MAY WRITE:", ""};
+  for (const std::string& name : open)
+    lines.push_back("   " + (name == "." ? "THE DATA FOLDER" : name));
+  lines.insert(lines.end(),
+               {"", "TAKE THEIR WRITE PERMISSION FOR OTHERS AWAY (chmod o-w) TO KEEP THE",
+                "RECORDS SAFE.", "", "PRESS ANY KEY TO GO ON"});
+  notice_until_key(s, 6, " WARNING: OTHER USERS MAY CHANGE THE OFFICE'S RECORDS ", lines);
+}
+
+void refuse_journal(Session& s, const UntrustedJournal& refusal) {
+  notice_until_key(
+      s, 8, " THE INTERRUPTED OPERATION IN RENTORA.JNL WAS NOT UNDONE ",
+      {"", text::upper(doubt_text(refusal.judgement)) + ".", "",
+       "NO DATA FILE WAS CHANGED. HAVE RENTORA.JNL CHECKED AND MOVED OUT OF THE",
+       "DATA FOLDER, THEN START THE PROGRAM AGAIN.", "", "", "PRESS ANY KEY TO END THE PROGRAM"});
 }
 
 void load_company_file(Session& s) {
@@ -195,10 +244,13 @@ void main_menu(Session& s) {
 }
 
 void run_rentormn(Session& s) {
+  bool warned = false;
   for (;;) {
     try {
       bool loaded = false;
       try {
+        if (!warned) warn_of_open_files(s);
+        warned = true;
         undo_interrupted_operation(s);
         load_company_file(s);
         loaded = true;
@@ -211,6 +263,13 @@ void run_rentormn(Session& s) {
     } catch (const RestartProgram&) {
       end_print_job(s);
       s.reset();
+    } catch (const UntrustedJournal& refusal) {
+      // Found at the start or by an operation about to be written: nothing
+      // is written over it.
+      end_print_job(s);
+      s.files.close_all();
+      refuse_journal(s, refusal);
+      return;
     }
   }
 }

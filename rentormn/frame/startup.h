@@ -5,10 +5,17 @@
 namespace rentora {
 
 class Session;
+struct UntrustedJournal;
 
 // Before any file is opened: rolls back an operation that a crash cut off,
 // and tells the user so in one line held for the short pause.
 void undo_interrupted_operation(Session& s);
+// Before any file is opened: warns, until a key is pressed, when others may
+// write the data folder or a data file.
+void warn_of_open_files(Session& s);
+// The notice of a journal that was not undone, until a key is pressed; the
+// program then ends without writing anything.
+void refuse_journal(Session& s, const UntrustedJournal& refusal);
 // Fills the shared settings from CATSETUP.DAT (record 1). A missing or empty
 // file gives blank headings and descriptions and a maximum property number of 0.
 void load_company_file(Session& s);

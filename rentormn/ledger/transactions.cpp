@@ -33,6 +33,22 @@ void set_last_ledger_record(Session& s, const LedgerBook& book, float last) {
   s.files.write(book.names, s.ledger.P);
 }
 
+// The balance of an active ledger, which the ledger screen shows and
+// stores, is the single-precision sum of its lines in order. A change of
+// its lines stores it in the TenantRecord in the same operation, so that a
+// crash never leaves a balance that differs from the lines. An inactive
+// record keeps no balance.
+void store_balance(Session& s, const LedgerBook& book) {
+  if (book.inactive()) return;
+  const LedgerRoom room = book.room(s);
+  float balance = 0;
+  for (long r = room.first; r < room.first + room.lines(); ++r) {
+    balance += s.files.peek(book.lines, r).number(ledger::Amount);
+  }
+  tenant_record(s, book).set_number(tenant::CurrentBalance, balance);
+  s.files.write(book.names, s.ledger.P);
+}
+
 // Copies ledger record `from` to record `to`.
 void copy_ledger_record(Session& s, const LedgerBook& book, long from, long to) {
   s.files.read(book.lines, from);
@@ -149,9 +165,10 @@ EntryEnd line_entry(Session& s, const LedgerBook& book, const LedgerRoom& room, 
       line.set_text(ledger::Description, description);
       line.set_text(ledger::Remark, remark);
       line.set_integer(ledger::LedgerPropertyNumber, g.P);
-      // One record, written whole or not at all.
+      // The line and the balance, written whole or not at all.
       RecordFiles::Operation correction(s.files);
       s.files.write(book.lines, room.record_of_line(n));
+      store_balance(s, book);
       end = EntryEnd::Written;
     }
     clear_line_answers(g);
@@ -246,6 +263,7 @@ void delete_line(Session& s, const LedgerBook& book, const LedgerRoom& room, int
   blank.set_text(ledger::Remark, "");
   s.files.write(book.lines, last);
   set_last_ledger_record(s, book, static_cast<float>(last - 1));
+  store_balance(s, book);
 }
 
 // Shows line n in the cyan bar colours at the top of the cleared screen.
@@ -403,8 +421,13 @@ void add_transaction(Session& s, const LedgerBook& book) {
   } while (remark.size() > kRemarkWidth);
 
   const NewLedgerLine line{amount, g.chosen.description, date, remark};
-  const bool written = inactive ? append_inactive_line(s, book, line)
-                                : append_ledger_line(s.files, g.P, line, BalanceUpdate::Keep);
+  bool written = false;
+  {
+    RecordFiles::Operation line_and_balance(s.files);
+    written = inactive ? append_inactive_line(s, book, line)
+                       : append_ledger_line(s.files, g.P, line, BalanceUpdate::Keep);
+    if (written) store_balance(s, book);
+  }
   if (!written) ledger_full(s, book);
   clear_line_answers(g);
 }

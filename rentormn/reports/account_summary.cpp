@@ -210,8 +210,6 @@ void classify(Session& s, const SummaryRun& run, long first, long last, CodeList
     std::memcpy(posting.bytes.data(), line.data(), ledger::kLength);
     posting.amount = amount;
   }
-  // The ledger buffer holds the property's last line, as a run of reads leaves it.
-  if (last >= first) s.files.read(Channel::Ledger, last);
 }
 
 // An individual statement longer than its form goes on to the next one,

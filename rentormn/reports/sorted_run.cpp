@@ -81,8 +81,6 @@ void select_properties(Session& s, const SortedRunFiles& files, SortTable& table
     // damaged PropertyNumber must not send the run to another record.
     table.numbers[at] = record;
   }
-  // The name buffer holds the last record, as a run of reads leaves it.
-  if (table.slots() > 0) s.files.read(files.names, table.slots());
 }
 
 const char* sorting_notice(int sort_type) {

@@ -304,8 +304,6 @@ void print_statement(Session& s, const StatementSource& source) {
     r.PageLineCount += 1;
     page_break_test(s, source, record == source.last);
   }
-  // The ledger buffer holds the statement's last line, as a run of reads leaves it.
-  if (source.last >= source.first) s.files.read(source.lines, source.last);
   // Lines hidden by the date range after the last printed one must not keep
   // the template from its new page: it would run past the end of the form.
   if (last_printed != 0 && last_printed != source.last && template_page_due(r)) {

@@ -180,8 +180,10 @@ void year_end_closing(Session& s) {
     const int last = std::min(capacity, first + kPropertiesPerGroup - 1);
     for (int property = first; property <= last; ++property) {
       s.files.read(Channel::Name, property);
-      show_property(s);
+      // Its line is printed after its writes, so that a run given up at a
+      // failed line keeps only the properties whose lines printed.
       close_property(s, property, dates.new_year);
+      show_property(s);
       r.ListedCount += 1;
       printing_interrupt_check(s);
       if (printing_interrupted(s)) return;

@@ -9,12 +9,20 @@ Session::Session(Platform& p)
       files(p.files, traps),
       printer(p.printer, traps) {
   // The printer sends what it holds before the program waits for the user
-  // and before a data file is written. A trap's own questions send nothing:
-  // the failure it answers comes first.
+  // and before records reach the data files. A trap's own questions send
+  // nothing: the failure it answers comes first.
   con.before_waiting([this] {
     if (!traps.handling()) printer.flush();
   });
   files.before_write([this] { printer.flush(); });
+  // A run never keeps a step whose printed line was lost.
+  printer.on_sent([this](bool taken) {
+    if (taken) {
+      files.lines_printed();
+    } else {
+      files.lines_lost();
+    }
+  });
 }
 
 std::string Session::today() {

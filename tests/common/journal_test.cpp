@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,122 @@ TEST_F(RecordOperations, AJournalLeftBehindIsUndoneBeforeTheNextOperationWritesI
             std::string(50, 'N') + std::string(50, '\0'));
   EXPECT_EQ(read_ledger(3), 2);
 }
+
+// ---- Journals left by someone else -------------------------------------------
+
+// The directory's files, with the owners a test gives them.
+struct FilesWithOwners : FaultyFileSystem {
+  using FaultyFileSystem::FaultyFileSystem;
+  struct Owner {
+    unsigned long user;
+    bool mine;
+  };
+  std::map<std::string, Owner> owners;
+  int facts(const std::string& name, FileFacts& out) override {
+    const int code = FaultyFileSystem::facts(name, out);
+    if (const auto it = owners.find(name); it != owners.end()) {
+      out.owner = it->second.user;
+      out.mine = it->second.mine;
+    }
+    return code;
+  }
+};
+
+struct PlantedJournal {
+  const char* name;
+  // Lays the journal and its files out; a ledger file of 100 bytes is there.
+  std::function<void(const TempDir&, FilesWithOwners&)> plant;
+  JournalDoubt doubt;  // None: the journal is undone
+};
+
+// A journal that empties the ledger file: valid checks, its old size 0.
+void emptying_journal(const TempDir& dir) {
+  put_journal(dir, encode_journal({{"RNLDGRFL.DAT", 0, {}}}));
+}
+
+const PlantedJournal kPlanted[] = {
+    {"ALink",
+     [](const TempDir& dir, FilesWithOwners&) {
+       const auto j = encode_journal({{"RNLDGRFL.DAT", 0, {}}});
+       put_file(dir, "PLANTED", std::string(j.begin(), j.end()));
+       std::filesystem::create_symlink("PLANTED", dir.file(kJournalName));
+     },
+     JournalDoubt::NotRegular},
+    {"WritableByOthers",
+     [](const TempDir& dir, FilesWithOwners&) {
+       emptying_journal(dir);
+       std::filesystem::permissions(dir.file(kJournalName), std::filesystem::perms::others_write,
+                                    std::filesystem::perm_options::add);
+     },
+     JournalDoubt::OthersMayWrite},
+    {"AnotherUsers",
+     [](const TempDir& dir, FilesWithOwners& fs) {
+       emptying_journal(dir);
+       fs.owners[kJournalName] = {4242, false};
+     },
+     JournalDoubt::OtherOwner},
+    {"ATornOneOfAnotherUser",  // not even emptied
+     [](const TempDir& dir, FilesWithOwners& fs) {
+       put_file(dir, kJournalName, "NOT A JOURNAL AT ALL");
+       fs.owners[kJournalName] = {4242, false};
+     },
+     JournalDoubt::OtherOwner},
+    {"AnOldSizeLargerThanTheFile",  // it would grow the file to 1 GiB
+     [](const TempDir& dir, FilesWithOwners&) {
+       put_journal(dir, encode_journal({{"RNLDGRFL.DAT", std::uint64_t{1} << 30, {}}}));
+     },
+     JournalDoubt::FileShorter},
+    {"TheUsersOwnOnAnotherOwnersFiles",  // a shared office: undone
+     [](const TempDir& dir, FilesWithOwners& fs) {
+       emptying_journal(dir);
+       fs.owners["RNLDGRFL.DAT"] = {4242, false};
+     },
+     JournalDoubt::None},
+};
+
+struct PlantedJournals : ::testing::TestWithParam<PlantedJournal> {
+  TempDir dir;
+  FilesWithOwners fs{dir.path()};
+  Handler errors;
+  RecordFiles files{fs, errors};
+};
+
+// A journal that is not to be undone is refused before anything is
+// changed, at the start as before an operation's own journal, and stays
+// where it is; one that may be undone is.
+TEST_P(PlantedJournals, AreRefusedTouchingNothingUnlessTheyMayBeUndone) {
+  const PlantedJournal& c = GetParam();
+  put_file(dir, "RNLDGRFL.DAT", std::string(100, 'N'));
+  c.plant(dir, fs);
+  const std::string journal = file_text(dir, kJournalName);
+  if (c.doubt == JournalDoubt::None) {
+    EXPECT_TRUE(files.recover());
+    EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT"), "");
+    return;
+  }
+  try {
+    files.recover();
+    ADD_FAILURE() << "the journal was not refused";
+  } catch (const UntrustedJournal& refusal) {
+    EXPECT_EQ(refusal.judgement.doubt, c.doubt);
+    EXPECT_FALSE(doubt_text(refusal.judgement).empty());
+  }
+  files.open(Channel::Ledger);
+  EXPECT_THROW(
+      {
+        RecordFiles::Operation op(files);
+        files.buffer(Channel::Ledger).set_text(ledger::Remark, "WRITTEN");
+        files.write(Channel::Ledger, 1);
+      },
+      UntrustedJournal);
+  files.close_all();
+  EXPECT_TRUE(errors.codes.empty());
+  EXPECT_EQ(file_text(dir, "RNLDGRFL.DAT"), std::string(100, 'N'));
+  EXPECT_EQ(file_text(dir, kJournalName), journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, PlantedJournals, ::testing::ValuesIn(kPlanted),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace rentora

@@ -252,6 +252,25 @@ TEST_F(StoreFixture, ARecordLookedAtInPlaceHasTheBytesAReadGives) {
   EXPECT_TRUE(errors.codes.empty());
 }
 
+// Looking at a record never changes the channel's buffer: not for a record
+// of the kept block, nor one that must be read, nor one beyond the end, nor
+// a pending record of an operation.
+TEST_F(StoreFixture, ARecordLookedAtLeavesTheBufferAsItWas) {
+  numbered_ledger(dir, 250);
+  files.open(Channel::Ledger);
+  Record& r = files.buffer(Channel::Ledger);
+  files.read(Channel::Ledger, 120);
+  r.set_text(ledger::Remark, "IN BUFFER");
+  const Record before = r;
+  const RecordFiles::Operation op(files);
+  files.write(Channel::Ledger, 9);
+  for (long n : {101L, 7L, 300L, 9L, 220L}) {
+    files.peek(Channel::Ledger, n);
+    EXPECT_EQ(r, before) << n;
+  }
+  EXPECT_TRUE(errors.codes.empty());
+}
+
 TEST_F(StoreFixture, WritesGoThroughTheKeptBlockAndClosingDropsIt) {
   numbered_ledger(dir, 100);
   files.open(Channel::Ledger);

@@ -420,6 +420,39 @@ INSTANTIATE_TEST_SUITE_P(Readers, ReadingAHalfWrittenOffice,
                                                       }}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A journal that others may write (it would empty the tenant file) is never
+// undone by the tool: every command that would read or undo it refuses,
+// saying why, and changes nothing; the journal stays.
+TEST(BackupAndRestore, AJournalOthersMayWriteIsRefusedByEveryCommand) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  const Ran backed_up = rentora({"backup", o.dir.path()});
+  ASSERT_EQ(backed_up.status, 0) << backed_up.err;
+  const std::string archive = first_line(backed_up.out);
+  const auto planted = encode_journal({{"RNNAMEFL.DAT", 0, {}}});
+  put_journal(o, planted);
+  fs::permissions(o.dir.file(kJournalName), fs::perms::others_write, fs::perm_options::add);
+  const auto before = office_files(o.dir.path());
+  const auto backups = names_in(o.dir.file("BACKUP")).size();
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"check", o.dir.path()},
+                                                  {"export", "tenants", o.dir.path()},
+                                                  {"backup", o.dir.path()},
+                                                  {"restore", archive, o.dir.path()}}) {
+    SCOPED_TRACE(command.front());
+    const Ran refused = rentora(command);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("RENTORA.JNL holds an operation that is not undone: other users "
+                               "may write it. Nothing was changed"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_TRUE(office_files(o.dir.path()) == before);
+    EXPECT_EQ(names_in(o.dir.file("BACKUP")).size(), backups);
+  }
+  std::ifstream in(o.dir.file(kJournalName), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            std::string(planted.begin(), planted.end()));
+}
+
 TEST(BackupAndRestore, TheBackupCommandUndoesAnOperationCutOffFirst) {
   TestOffice o(5);
   testing::write_office_by_programs(o);

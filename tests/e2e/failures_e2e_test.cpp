@@ -16,6 +16,7 @@
 #include "common/mbf.h"
 #include "support/harness.h"
 #include "support/pty_session.h"
+#include "support/sample_dialogues.h"
 
 namespace rentora {
 namespace {
@@ -43,17 +44,7 @@ struct RealFaults : ::testing::Test {
   }
   // The statement of MARY SMITH from her ledger screen.
   static ::testing::AssertionResult print_statement_from_the_ledger(PtySession& p) {
-    return p.answer({{"Rentora Main Menu", "2"},
-                     {"Tenant Ledger Search Menu", "1"},
-                     {"ENTER ALL OR PART OF NAME TO SEARCH", "smith\r"},
-                     {"> MARY SMITH at 101 ELM STREET < CORRECT (Y/N/END)?", "y\r"},
-                     {"(M)essage or (P)rint", "P"},
-                     {"PRINT COLLECTION TEMPLATE AT BOTTOM OR REPORT (Y/N)?", "n\r"},
-                     {"TO SUPPRESS OWNER INFORMATION AND COMMENT", "\r"},
-                     {"ENTER STARTING TRANSACTION DATE", "\r"},
-                     {"ENTER ENDING TRANSACTION DATE", "\r"},
-                     {"ENTER REPORT DATE (MM-DD-YY) >", "\r"},
-                     {"LINE 1:", "\r"}});
+    return p.answer(testing::print_statement_of_mary_smith());
   }
   // Quits the printer question and leaves the program from the main menu.
   static void quit_and_exit(PtySession& p) {

@@ -178,6 +178,26 @@ TEST(CheckCommand, ExitStatusSaysCleanDamagedOrUnreadable) {
   EXPECT_NE(missing.err.find("NO-SUCH-FOLDER"), std::string::npos);
 }
 
+// A data folder or data file that every user may write is warned of before
+// the findings; the exit status still says only what the files hold.
+TEST(CheckCommand, WarnsOfADataFolderAndFilesEveryUserMayWrite) {
+  TestOffice o(5);
+  testing::write_office_by_programs(o);
+  EXPECT_EQ(rentora({"check", o.dir.path()}).err.find("warning"), std::string::npos);
+  for (const std::string& path : {o.dir.path(), o.dir.file("RNLDGRFL.DAT")}) {
+    std::filesystem::permissions(path, std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+  }
+  const Ran r = rentora({"check", o.dir.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(": warning: every user may write the data folder; take the write "
+                       "permission for others away (chmod o-w)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(": warning: every user may write RNLDGRFL.DAT;"), std::string::npos)
+      << r.err;
+}
+
 // A folder without the company file holds no office (a mistyped folder, the
 // programs never started there): nothing to call healthy.
 TEST(CheckCommand, AFolderWithoutTheCompanyFileIsNoOffice) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "support/fixed_clock.h"
 #include "rentora/cli.h"
 
 namespace rentora::testing {

@@ -56,6 +56,7 @@ class FaultyFileSystem : public FileSystem {
   int remove(const std::string& name) override;
   int sync_directory() override;
   std::string directory() const override { return real_.directory(); }
+  int facts(const std::string& name, FileFacts& out) override { return real_.facts(name, out); }
 
   // Every later change is shown to `watch` first (none with nullptr).
   void watch(FileWatch* watch) { root().watch_ = watch; }

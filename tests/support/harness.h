@@ -11,6 +11,7 @@
 #include "common/keyboard.h"
 #include "common/printer.h"
 #include "common/record.h"
+#include "support/fixed_clock.h"
 #include "rentormn/state/session.h"
 #include "support/console_forms.h"
 #include "support/faulty_file_system.h"

@@ -16,11 +16,19 @@ namespace rentora::testing {
 
 PtySession::PtySession(const std::string& program, const std::string& dir,
                        const std::vector<std::string>& env, int rows, int cols)
+    : PtySession(program, std::vector<std::string>{}, dir, env, rows, cols) {}
+
+PtySession::PtySession(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& dir, const std::vector<std::string>& env, int rows,
+                       int cols)
     : rows_(rows), cols_(cols) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   start([&] {
     if (::chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     _exit(127);
   });
 }

@@ -22,6 +22,10 @@ class PtySession {
   // ("NAME=value"), on a terminal of `rows` x `cols`.
   PtySession(const std::string& program, const std::string& dir,
              const std::vector<std::string>& env = {}, int rows = 25, int cols = 80);
+  // The same, with the command-line arguments `args`.
+  PtySession(const std::string& program, const std::vector<std::string>& args,
+             const std::string& dir, const std::vector<std::string>& env = {}, int rows = 25,
+             int cols = 80);
   // Runs `child` in a forked copy of this process on the pseudo-terminal,
   // whose exit status is what it returns.
   explicit PtySession(const std::function<int()>& child, int rows = 25, int cols = 80);

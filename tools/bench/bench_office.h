@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "support/fixed_clock.h"
 #include "common/display.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"

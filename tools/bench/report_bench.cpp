@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "support/fixed_clock.h"
 #include "common/file_system.h"
 #include "common/keyboard.h"
 #include "rentormn/frame/startup.h"

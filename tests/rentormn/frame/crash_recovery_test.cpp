@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/journal.h"
 #include "common/layouts.h"
+#include "rentora/check.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_messages.h"
@@ -155,6 +157,15 @@ DiskImage restart(const DiskImage& image, bool& undone) {
   return testing::read_disk(dir.path());
 }
 
+// What `rentora check` finds in the files, one finding a line.
+std::string findings_in(const DiskImage& image) {
+  TempDir dir;
+  testing::write_disk(dir.path(), image);
+  std::ostringstream out, err;
+  tool::run_check(dir.path(), out, err);
+  return out.str();
+}
+
 void PrintTo(const CrashCase& c, std::ostream* os) {
   *os << c.name;
 }
@@ -180,6 +191,10 @@ TEST_P(CrashTest, ARestartFindsTheWholeOperationOrNoneOfIt) {
   ASSERT_FALSE(whole.crashed);
   ASSERT_EQ(whole.before == whole.after, c.changes_nothing);
   EXPECT_EQ(whole.after.count(kJournalName), 0u);
+  // Each operation leaves the files as sound as it found them: a ledger's
+  // lines, its last record and its balance change together.
+  const std::string findings = findings_in(whole.before);
+  EXPECT_EQ(findings_in(whole.after), findings);
 
   for (long k = 1; k <= whole.changes; ++k) {
     SCOPED_TRACE("stopped at change " + std::to_string(k) + " of " + std::to_string(whole.changes));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "common/journal.h"
@@ -67,14 +68,15 @@ std::string company_bytes(const std::string& name, int capacity, std::size_t len
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedCompanyFile,
-    ::testing::Values(CompanyFileCase{"missing", "-", 0, ""}, CompanyFileCase{"empty", "", 0, ""},
-                      CompanyFileCase{"short", std::string("SHORT CO"), 0, "SHORT CO"},
-                      CompanyFileCase{"oversized", company_bytes("BIG CO", 30) + std::string(900, 'x'), 30,
-                                      "BIG CO"},
-                      CompanyFileCase{"negative capacity", company_bytes("NEG CO", -5), 0, "NEG CO"},
-                      CompanyFileCase{"garbage", std::string(451, '\xFF'), 0,
-                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
-                                      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}),
+    ::testing::Values(
+        CompanyFileCase{"missing", "-", 0, ""}, CompanyFileCase{"empty", "", 0, ""},
+        CompanyFileCase{"short", std::string("SHORT CO"), 0, "SHORT CO"},
+        CompanyFileCase{"oversized", company_bytes("BIG CO", 30) + std::string(900, 'x'), 30,
+                        "BIG CO"},
+        CompanyFileCase{"negative capacity", company_bytes("NEG CO", -5), 0, "NEG CO"},
+        CompanyFileCase{"garbage", std::string(451, '\xFF'), 0,
+                        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                        "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF"}),
     testing::named_by(&CompanyFileCase::what));
 
 TEST(TitleScreen, DrawsTheBlocksAndBarsThenHoldsTheLongPause) {
@@ -107,18 +109,25 @@ TEST(ProgramRun, StartsWithTheTitleAndEndsAtExitWithAllFilesClosed) {
   for (int c = 1; c <= 8; ++c) EXPECT_FALSE(o.s.files.is_open(static_cast<Channel>(c)));
 }
 
-TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) {
-  TestOffice o;
+void one_tenant(TestOffice& o) {
   TenantFields mary;
   mary.TenantName = "MARY SMITH";
   o.build.property(1, mary, {});
+}
+
+void put_journal(const TestOffice& o, const std::vector<std::uint8_t>& journal) {
+  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
+      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+}
+
+TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) {
+  TestOffice o;
+  one_tenant(o);
   const auto names = o.bytes("RNNAMEFL.DAT");
   // The crash came after the name file had grown by a record.
   std::ofstream(o.dir.file("RNNAMEFL.DAT"), std::ios::binary | std::ios::app)
       << std::string(tenant::kLength, 'X');
-  const auto journal = encode_journal({{"RNNAMEFL.DAT", names.size(), {}}});
-  std::ofstream(o.dir.file(kJournalName), std::ios::binary)
-      .write(reinterpret_cast<const char*>(journal.data()), static_cast<long>(journal.size()));
+  put_journal(o, encode_journal({{"RNNAMEFL.DAT", names.size(), {}}}));
   o.keys.type("8");
   EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
   const auto notice =
@@ -128,6 +137,49 @@ TEST(ProgramRun, AnOperationCutOffByACrashIsUndoneAndTheUserToldBeforeTheTitle) 
   EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
   EXPECT_TRUE(o.bytes(kJournalName).empty());
   EXPECT_TRUE(o.display.saw("THE RENTORA PROGRAM"));
+}
+
+// A journal that others may write is not undone: the start-up says why,
+// ends the program at a key, and leaves the files and the journal alone.
+TEST(ProgramRun, AJournalOthersMayWriteIsNotUndoneAndTheProgramEnds) {
+  TestOffice o;
+  one_tenant(o);
+  const auto names = o.bytes("RNNAMEFL.DAT");
+  // It would empty the name file.
+  const auto journal = encode_journal({{"RNNAMEFL.DAT", 0, {}}});
+  put_journal(o, journal);
+  std::filesystem::permissions(o.dir.file(kJournalName), std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  o.keys.type("x");
+  EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
+  EXPECT_TRUE(o.display.saw(" THE INTERRUPTED OPERATION IN RENTORA.JNL WAS NOT UNDONE "));
+  EXPECT_TRUE(o.display.saw("OTHER USERS MAY WRITE IT."));
+  EXPECT_TRUE(o.display.saw("PRESS ANY KEY TO END THE PROGRAM"));
+  EXPECT_FALSE(o.display.saw("THE RENTORA PROGRAM"));
+  EXPECT_FALSE(o.display.saw("AN INTERRUPTED OPERATION WAS UNDONE"));
+  EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
+  EXPECT_EQ(o.bytes(kJournalName), journal);
+  for (int c = 1; c <= 8; ++c) EXPECT_FALSE(o.s.files.is_open(static_cast<Channel>(c)));
+}
+
+// A data folder or data file that every user may write is told of once, at
+// the start, until a key is pressed; the program then goes on as always.
+TEST(ProgramRun, DataFilesOthersMayWriteAreToldOfBeforeTheTitle) {
+  TestOffice o;
+  o.build.tenant(1, TenantFields{});
+  std::filesystem::permissions(o.dir.path(), std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(o.dir.file("RNNAMEFL.DAT"), std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  o.keys.type("x").type("8");
+  EXPECT_TRUE(o.run([&] { run_rentormn(o.s); }));
+  const auto warned =
+      o.display.frames_with(6, "       WARNING: OTHER USERS MAY CHANGE THE OFFICE'S RECORDS");
+  ASSERT_FALSE(warned.empty());
+  EXPECT_EQ(warned.back()->row_utf8(10).substr(0, 24), "         THE DATA FOLDER");
+  EXPECT_EQ(warned.back()->row_utf8(11).substr(0, 21), "         RNNAMEFL.DAT");
+  EXPECT_TRUE(o.display.saw("THE RENTORA PROGRAM"));
+  EXPECT_TRUE(o.display.saw("Rentora Main Menu"));
 }
 
 TEST(ProgramRun, NoNoticeWithoutAJournal) {

@@ -353,7 +353,7 @@ TEST(AutomaticPostingFailures, APrinterFaultRetriedWithEnterContinuesTheRun) {
   EXPECT_EQ(o.ledger_line(103).integer(ledger::LedgerPropertyNumber), 0);  // posted once
 }
 
-TEST(AutomaticPostingFailures, QuittingAtAPrinterFaultKeepsThePostingsMadeSoFar) {
+TEST(AutomaticPostingFailures, QuittingAtAPrinterFaultKeepsThePostingsWhoseLinesPrinted) {
   TestOffice o(3);
   three_tenants(o);
   o.printer.fail_at_send(17, error::kDeviceFault);
@@ -362,15 +362,95 @@ TEST(AutomaticPostingFailures, QuittingAtAPrinterFaultKeepsThePostingsMadeSoFar)
   o.keys.line("Q");  // the printer question: quit
   o.keys.type("8");
   ASSERT_TRUE(o.run([&] { main_menu(o.s); }));
-  // The second posting was written before its report line failed.
+  // The second posting's line was lost with the failed send: the posting
+  // goes with it.
   EXPECT_EQ(o.tenant(1).number(tenant::CurrentBalance), -450);
-  EXPECT_EQ(o.tenant(2).number(tenant::CurrentBalance), -600);
-  EXPECT_EQ(o.tenant(2).number(tenant::LastLedgerRecord), 102);
+  EXPECT_EQ(o.tenant(2).number(tenant::CurrentBalance), 0);
+  EXPECT_EQ(o.tenant(2).number(tenant::LastLedgerRecord), 101);
   EXPECT_EQ(o.tenant(3).number(tenant::LastLedgerRecord), 201);
   EXPECT_EQ(o.ledger_line(202).integer(ledger::LedgerPropertyNumber), 0);
   const std::string out = o.printed();
   EXPECT_NE(out.find("  1  12-01-26   -$450.00"), std::string::npos);
   EXPECT_EQ(out.find("TOTAL AMOUNT POSTED"), std::string::npos);
+}
+
+// Twenty tenants with rent, property p paying 100 + p.
+void twenty_tenants(TestOffice& o) {
+  for (int p = 1; p <= 20; ++p) {
+    o.build.property(
+        p, tenant_named("TENANT " + std::to_string(p), "", 100.0f + static_cast<float>(p)),
+        {starting_balance(0)});
+  }
+}
+
+// The report line of property p's posting, as printed.
+std::string posting_line(int p) {
+  return format_using(kMoneyFormat3, static_cast<float>(p)) + "  12-01-26  " +
+         format_using(kMoneyFormat1, -100.0f - static_cast<float>(p));
+}
+
+// A printer that takes the report in blocks gets the run's lines in a few
+// sends, not one for each posting.
+TEST(AutomaticPostingPrinter, TakesTheRunsLinesInBlocks) {
+  TestOffice o(20);
+  twenty_tenants(o);
+  o.printer.take_blocks();
+  answer_dialogue(o, Answers{});
+  ASSERT_TRUE(o.run([&] { automatic_posting(o.s); }));
+  for (int p = 1; p <= 20; ++p)
+    EXPECT_NE(o.printed().find(posting_line(p)), std::string::npos) << p;
+  EXPECT_LE(o.printer.sends(), 4);
+}
+
+// A printer that fails in the middle of a run taken in blocks, given up at
+// the printer question: the postings kept are exactly those whose lines
+// printed, wherever the failed block fell.
+TEST(AutomaticPostingPrinter, AFailedBlockGivenUpKeepsExactlyThePostingsThatPrinted) {
+  for (const int failing : {18, 22, 27, 33}) {
+    SCOPED_TRACE("the send of line " + std::to_string(failing) + " fails");
+    TestOffice o(20);
+    twenty_tenants(o);
+    o.printer.take_blocks(200);  // about four report lines a block
+    o.printer.fail_at_send(failing, error::kDeviceFault);
+    o.keys.type("4");
+    answer_dialogue(o, Answers{});
+    o.keys.line("Q");  // the printer question: quit
+    o.keys.type("8");
+    ASSERT_TRUE(o.run([&] { main_menu(o.s); }));
+    int posted = 0;
+    for (int p = 1; p <= 20; ++p) {
+      const bool printed = o.printed().find(posting_line(p)) != std::string::npos;
+      const bool kept =
+          o.tenant(p).number(tenant::LastLedgerRecord) == static_cast<float>(100 * p - 98);
+      EXPECT_EQ(kept, printed) << p;
+      EXPECT_EQ(o.tenant(p).number(tenant::CurrentBalance),
+                kept ? -100.0f - static_cast<float>(p) : 0.0f)
+          << p;
+      posted += kept ? 1 : 0;
+    }
+    EXPECT_GT(posted, 0);
+    EXPECT_LT(posted, 20);
+  }
+}
+
+// The run's lines all held to its end, where the printer fails and is
+// given up: no posting is kept.
+TEST(AutomaticPostingPrinter, AFailedSendAtTheRunsEndGivenUpKeepsNoPosting) {
+  TestOffice o(20);
+  twenty_tenants(o);
+  const auto names = o.bytes("RNNAMEFL.DAT");
+  const auto lines = o.bytes("RNLDGRFL.DAT");
+  o.printer.take_blocks();
+  o.printer.fail_at_send(16, error::kDeviceFault);  // the first posting's line
+  o.keys.type("4");
+  answer_dialogue(o, Answers{});
+  o.keys.line("Q");  // the printer question: quit
+  o.keys.type("8");
+  ASSERT_TRUE(o.run([&] { main_menu(o.s); }));
+  EXPECT_TRUE(o.display.saw("PRINTER NOT READY"));
+  EXPECT_EQ(o.printed().find(posting_line(1)), std::string::npos);
+  EXPECT_EQ(o.bytes("RNNAMEFL.DAT"), names);
+  EXPECT_EQ(o.bytes("RNLDGRFL.DAT"), lines);
 }
 
 // The bytes the whole run writes, the journal's included.

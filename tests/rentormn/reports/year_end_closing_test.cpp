@@ -12,6 +12,7 @@
 
 #include "common/journal.h"
 #include "common/layouts.h"
+#include "common/number_format.h"
 #include "common/text.h"
 #include "domain/backup.h"
 #include "rentormn/state/error_trap.h"
@@ -225,6 +226,34 @@ TEST(YearEndClosing, AnInterruptionLeavesTheLaterPropertiesUntouched) {
   EXPECT_EQ(out.find("TENANTS LISTED"), std::string::npos);
   EXPECT_EQ(out.find("P#  3"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 2), "\f\n");
+}
+
+// A printer taking the closing's lines in blocks fails part way and is
+// given up: the properties closed are exactly those whose lines printed.
+TEST(YearEndClosing, AFailedPrinterGivenUpKeepsExactlyThePropertiesThatPrinted) {
+  TestOffice o(12);
+  for (int p = 1; p <= 12; ++p) {
+    o.build.property(p, tenant_named("TENANT " + std::to_string(p), ""), ledger_of(3, 10));
+  }
+  o.printer.take_blocks(300);  // a few lines a block
+  o.printer.fail_at_send(20, error::kDeviceFault);
+  answer_closing(o);
+  o.keys.line("Q");  // the printer question: quit
+  bool to_menu = false;
+  ASSERT_TRUE(run_closing(o, to_menu));
+  EXPECT_TRUE(to_menu);
+  int closed = 0;
+  for (int p = 1; p <= 12; ++p) {
+    const std::string shown =
+        "P#" + format_using(kMoneyFormat3, static_cast<float>(p)) + " TENANT: ";
+    const bool printed = o.printed().find(shown) != std::string::npos;
+    const bool kept =
+        o.tenant(p).number(tenant::LastLedgerRecord) == static_cast<float>(100 * p - 99);
+    EXPECT_EQ(kept, printed) << p;
+    closed += kept ? 1 : 0;
+  }
+  EXPECT_GT(closed, 0);
+  EXPECT_LT(closed, 12);
 }
 
 // ---- The backup before the first write -----------------------------------------
