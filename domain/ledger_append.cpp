@@ -53,6 +53,16 @@ LedgerRoom active_ledger_room(int property, float last) {
   return room;
 }
 
+float ledger_balance(RecordFiles& files, int property, float last) {
+  const LedgerRoom room = active_ledger_room(property, last);
+  float balance = 0;
+  for (int n = 1; n <= room.lines(); ++n) {
+    files.read(Channel::Ledger, room.record_of_line(n));
+    balance += files.buffer(Channel::Ledger).number(ledger::Amount);
+  }
+  return balance;
+}
+
 bool append_ledger_line(RecordFiles& files, int property, const NewLedgerLine& line,
                         BalanceUpdate balance) {
   Record& t = files.buffer(Channel::Name);

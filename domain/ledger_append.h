@@ -45,6 +45,13 @@ int ledger_line_count(int property, float last_ledger_record);
 // not point into it.
 LedgerRoom active_ledger_room(int property, float last_ledger_record);
 
+// The balance of the active ledger of `property` whose TenantRecord holds
+// `last_ledger_record`: the plain single-precision sum of the amounts of its
+// lines from line 1 on, as the ledger screen adds them up and stores it.
+// The lines are read through the ledger channel's buffer; a ledger with no
+// sound lines has the balance 0.
+float ledger_balance(RecordFiles& files, int property, float last_ledger_record);
+
 struct NewLedgerLine {
   float amount = 0;  // signed as stored
   std::string description;

@@ -48,15 +48,15 @@ std::array<std::string, 19> OfficeFiles::code_descriptions() const {
   return d;
 }
 
-namespace {
-
-using Kind = ToolError::Kind;
-
 std::string in_use(const std::string& path) {
   return path +
          " is in use by another program (FILE IS IN USE); try again when it is back at "
          "its main menu";
 }
+
+namespace {
+
+using Kind = ToolError::Kind;
 
 }  // namespace
 

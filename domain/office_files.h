@@ -156,6 +156,10 @@ class OfficeLocks {
   std::unique_ptr<DataFile> journal_;
 };
 
+// The reason given for a file that a program holds: "PATH is in use by
+// another program (FILE IS IN USE); try again ...".
+std::string in_use(const std::string& path);
+
 // Raises ToolError CannotRead unless the directory of `files` is there and
 // is a directory.
 void check_folder(FileSystem& files);

@@ -27,6 +27,12 @@ int windowed_year(int two_digit_year, int today_year) {
   return first + offset;
 }
 
+int days_in_month(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 std::optional<long> calendar_day(std::string_view date, int today_year) {
   if (!text::has_date_dashes(date) || date == "00-00-00") return std::nullopt;
   for (std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
@@ -46,11 +52,8 @@ std::optional<long> real_calendar_day(std::string_view date, int today_year) {
   const int year = static_cast<int>(*number / 10000);
   const int month = static_cast<int>(*number / 100 % 100);
   const int day = static_cast<int>(*number % 100);
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || day < 1) return std::nullopt;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  if (day > last) return std::nullopt;
+  if (day > days_in_month(year, month)) return std::nullopt;
   return number;
 }
 

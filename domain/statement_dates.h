@@ -25,6 +25,9 @@ YearWindow year_window(int today_year);
 // The four-digit year of a two-digit year in the window around `today_year`.
 int windowed_year(int two_digit_year, int today_year);
 
+// The number of days of a month (1-12) of a four-digit year, leap years counted.
+int days_in_month(int year, int month);
+
 // A date text as a sortable number (year * 10000 + month * 100 + day), or
 // nothing for "00-00-00" and for a text that is not "NN-NN-NN" in digits.
 std::optional<long> calendar_day(std::string_view date, int today_year);

@@ -1,6 +1,7 @@
 #include "rentora/cli.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,12 +12,17 @@
 #include "common/journal.h"
 #include "common/output_file.h"
 #include "common/record_files.h"
+#include "common/text.h"
 #include "common/version.h"
 #include "domain/backup.h"
+#include "domain/ledger_codes.h"
 #include "domain/office_files.h"
+#include "domain/statement_dates.h"
 #include "domain/tool_error.h"
 #include "rentora/check.h"
 #include "rentora/export.h"
+#include "rentora/import.h"
+#include "rentora/late_fees.h"
 #include "rentora/office_records.h"
 
 namespace rentora::tool {
@@ -35,9 +41,12 @@ constexpr const char* kOverview =
     "  backup   write a compressed archive of the eight data files\n"
     "  restore  put an archive back, saving the current files first\n"
     "  export   tenant records, ledger lines or the account summary as CSV or JSON Lines\n"
+    "  late-fees  post a late fee to every let property whose rent is overdue\n"
+    "  import   set up or update properties from a CSV of the tenants export\n"
     "\n"
     "rentora COMMAND --help describes each. Exit status: 0 done, 1 damage found\n"
-    "(check) or damaged records left out (export), 2 nothing could be done.\n"
+    "(check), damaged records left out (export), a property passed over\n"
+    "(late-fees) or errors in the file (import), 2 nothing could be done.\n"
     "\n"
     "Environment: rentora reads no variables of its own.\n";
 
@@ -98,6 +107,51 @@ constexpr const char* kExportHelp =
     "half written by an operation of RENTORMN cut off are not read (exit status 2):\n"
     "start RENTORMN once to undo it.\n";
 
+constexpr const char* kLateFeesHelp =
+    "usage: rentora late-fees [DIR] --amount A --code N [--after-day D] [--min-due M]\n"
+    "                         [--date MM-DD-YY] [--dry-run] [--format csv]\n"
+    "\n"
+    "Posts a charge of A under ledger code N (one of the expense codes 10-18 of\n"
+    "CATSETUP.DAT: a late fee is owed by the tenant) to every let property (not\n"
+    "EMPTY or VACANT) whose balance owes more than M (default 0: any amount) and\n"
+    "whose grace period is over on the posting date (--date, default today): the\n"
+    "rent due day plus D days (default 5, at most 27) has passed, in this month\n"
+    "or, for a grace that runs into it, last month's (a due day past a month's\n"
+    "end is its last day). A property whose ledger already has a line of that\n"
+    "description dated in the posting month gets none, so a second run in the\n"
+    "same month posts nothing. Each fee is a ledger line dated the posting date,\n"
+    "as the ledger screen adds it, and the balance is stored as the ledger\n"
+    "screen stores it; all fees are written as one operation through RENTORMN's\n"
+    "journal, so that a crash leaves all of them or none.\n"
+    "\n"
+    "Prints a table of property, tenant, balance before, fee and balance after\n"
+    "(--format csv: as CSV); with --dry-run what would be posted, writing nothing.\n"
+    "A property due a fee that cannot take one (a full ledger, a due day that is\n"
+    "no day of the month, a damaged ledger pointer) is named on standard error\n"
+    "(exit status 1). A file in use by a program refuses the run (exit status 2).\n";
+
+constexpr const char* kImportHelp =
+    "usage: rentora import tenants FILE.csv [DIR] [--update] [--dry-run]\n"
+    "\n"
+    "Sets up properties from a CSV file with the header names that rentora export\n"
+    "tenants writes (export, edit in a spreadsheet, import again). The whole file\n"
+    "is judged before anything is written: every field must fit its record field\n"
+    "without being cut, dates are YYYY-MM-DD or MM-DD-YY, amounts numbers with at\n"
+    "most two decimals, property numbers from 1 to the office's capacity, text\n"
+    "UTF-8 that code page 437 can hold. Each error is named with its line and\n"
+    "column, and any error means nothing is written (exit status 1).\n"
+    "\n"
+    "Without --update only free properties (EMPTY, or never set up) are set up,\n"
+    "as new property setup sets them up; a property already set up is an error.\n"
+    "A current_balance that is not zero, for a property whose ledger is empty,\n"
+    "becomes its first line: STARTING BALANCE dated today. With --update the\n"
+    "columns named in the header replace those fields of properties already set\n"
+    "up, and nothing else of their records changes: their balance is their\n"
+    "ledger's, so current_balance is ignored for them (the line printed says so).\n"
+    "The import is one operation through RENTORMN's journal: all or nothing.\n"
+    "Prints one line per property set up or updated; with --dry-run what would\n"
+    "be, writing nothing.\n";
+
 struct Parsed {
   std::vector<std::string> positional;
   std::map<std::string, std::string> values;
@@ -149,6 +203,16 @@ void at_most(const Parsed& p, std::size_t n) {
   if (p.positional.size() > n) {
     throw ToolError(Kind::Usage, "unexpected argument " + p.positional[n]);
   }
+}
+
+// A whole number written in digits alone, from `lowest` to `highest`.
+std::optional<int> whole_number(const std::string& n, int lowest, int highest) {
+  if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int number = std::stoi(n);
+  if (number < lowest || number > highest) return std::nullopt;
+  return number;
 }
 
 // A warning, before the findings, when others may write the data folder
@@ -254,17 +318,9 @@ int command_export(const Parsed& p, std::ostream& out, std::ostream& err, Clock&
   q.to = value_or(p, "--to");
   if (p.values.count("--property")) {
     const std::string n = value_or(p, "--property");
-    std::size_t used = 0;
-    int number = 0;
-    try {
-      number = std::stoi(n, &used);
-    } catch (const std::exception&) {
-      used = 0;
-    }
-    if (used != n.size() || n.empty() || number < 1) {
-      throw ToolError(Kind::Usage, "--property " + n + ": not a property number");
-    }
-    q.property = number;
+    const auto number = whole_number(n, 1, 999999999);
+    if (!number) throw ToolError(Kind::Usage, "--property " + n + ": not a property number");
+    q.property = *number;
   }
   if (q.kind == ExportKind::Summary && q.property) {
     throw ToolError(Kind::Usage, "--property chooses ledger lines; the summary takes all");
@@ -308,6 +364,82 @@ int command_export(const Parsed& p, std::ostream& out, std::ostream& err, Clock&
   return skipped > 0 ? 1 : 0;
 }
 
+// A posting date typed as MM-DD-YY or MM/DD/YY, in its stored form.
+std::string posting_date(const std::string& typed, int today_year) {
+  const std::string stored = text::replace_all(typed, '/', '-');
+  if (!real_calendar_day(stored, today_year)) {
+    throw ToolError(Kind::Usage, "--date " + typed + ": not a date (MM-DD-YY)");
+  }
+  return stored;
+}
+
+int command_late_fees(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
+  at_most(p, 1);
+  const int today_year = clock.today().year;
+  LateFeeRequest q;
+  if (!p.values.count("--amount")) throw ToolError(Kind::Usage, "late-fees needs --amount A");
+  if (!p.values.count("--code")) throw ToolError(Kind::Usage, "late-fees needs --code N");
+  const std::string amount = value_or(p, "--amount");
+  const auto fee = amount_value(amount);
+  if (!fee || *fee <= 0) {
+    throw ToolError(Kind::Usage, "--amount " + amount + ": a fee above 0, such as 25 or 25.50");
+  }
+  q.amount = *fee;
+  const std::string code = value_or(p, "--code");
+  const auto number = whole_number(code, 1, 18);
+  if (!number) throw ToolError(Kind::Usage, "--code " + code + ": not a ledger code (1-18)");
+  if (!is_expense_code(static_cast<float>(*number))) {
+    throw ToolError(Kind::Usage, "--code " + code +
+                                     " is an income code (1-9), which would credit the tenant; "
+                                     "a late fee is a charge, under one of the expense codes "
+                                     "10-18");
+  }
+  q.code = *number;
+  if (p.values.count("--after-day")) {
+    const std::string d = value_or(p, "--after-day");
+    const auto days = whole_number(d, 0, 27);
+    if (!days) throw ToolError(Kind::Usage, "--after-day " + d + ": a number of days, 0 to 27");
+    q.after_day = *days;
+  }
+  if (p.values.count("--min-due")) {
+    const std::string m = value_or(p, "--min-due");
+    const auto least = amount_value(m);
+    if (!least || *least < 0) {
+      throw ToolError(Kind::Usage, "--min-due " + m + ": an amount of 0 or more, such as 50");
+    }
+    q.min_due = *least;
+  }
+  q.date = p.values.count("--date") ? posting_date(value_or(p, "--date"), today_year)
+                                    : date_text(clock.today());
+  q.dry_run = p.flags.count("--dry-run") != 0;
+  if (p.values.count("--format")) {
+    const std::string format = value_or(p, "--format");
+    if (format != "csv") {
+      throw ToolError(Kind::Usage, "--format " + format + ": csv (the table is the default)");
+    }
+    q.csv = true;
+  }
+  PosixFileSystem files(p.positional.empty() ? "." : p.positional[0]);
+  return run_late_fees(files, q, today_year, out, err);
+}
+
+int command_import(const Parsed& p, std::ostream& out, std::ostream& err, Clock& clock) {
+  at_most(p, 3);
+  if (p.positional.empty() || p.positional[0] != "tenants") {
+    throw ToolError(Kind::Usage, "import takes tenants: rentora import tenants FILE.csv [DIR]");
+  }
+  if (p.positional.size() < 2) throw ToolError(Kind::Usage, "import tenants needs the FILE.csv");
+  const std::string& csv = p.positional[1];
+  const std::filesystem::path path(csv);
+  const std::string folder = path.parent_path().string();
+  PosixFileSystem csv_folder(folder.empty() ? "." : folder);
+  PosixFileSystem office(p.positional.size() > 2 ? p.positional[2] : ".");
+  ImportRequest q;
+  q.update = p.flags.count("--update") != 0;
+  q.dry_run = p.flags.count("--dry-run") != 0;
+  return run_import(office, csv_folder, path.filename().string(), csv, q, clock.today(), out, err);
+}
+
 struct Command {
   const char* help;
   std::set<std::string> with_value;
@@ -323,6 +455,11 @@ const std::map<std::string, Command>& commands() {
        {kExportHelp,
         {"--from", "--to", "--property", "--format", "--output"},
         {"--help", "--inactive", "--bom"}}},
+      {"late-fees",
+       {kLateFeesHelp,
+        {"--amount", "--code", "--after-day", "--min-due", "--date", "--format"},
+        {"--help", "--dry-run"}}},
+      {"import", {kImportHelp, {}, {"--help", "--update", "--dry-run"}}},
   };
   return kCommands;
 }
@@ -363,6 +500,8 @@ int run_rentora(const std::vector<std::string>& args, std::ostream& out, std::os
     if (name == "check") return command_check(p, out, err);
     if (name == "backup") return command_backup(p, out, err, clock);
     if (name == "restore") return command_restore(p, out, err, clock);
+    if (name == "late-fees") return command_late_fees(p, out, err, clock);
+    if (name == "import") return command_import(p, out, err, clock);
     return command_export(p, out, err, clock);
   } catch (const ToolError& e) {
     err << "rentora " << name << ": " << e.what() << "\n";

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/cp437.h"
+#include "common/text.h"
 #include "domain/tool_error.h"
 
 namespace rentora::tool {
@@ -27,6 +28,21 @@ char* write_large_amount(char* out, float value) {
 std::string amount_text(float value) {
   char buf[kAmountRoom];
   return std::string(buf, write_amount(buf, value));
+}
+
+std::optional<float> amount_value(std::string_view t) {
+  std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
+  const std::size_t whole = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  const std::size_t digits = i - whole;
+  if (digits == 0 || digits > 7) return std::nullopt;
+  if (i < t.size()) {
+    if (t[i] != '.') return std::nullopt;
+    const std::size_t point = ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i != t.size() || i - point < 1 || i - point > 2) return std::nullopt;
+  }
+  return text::value_of(t);
 }
 
 namespace {

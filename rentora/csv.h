@@ -3,8 +3,10 @@
 // need it, CR LF line ends) or as JSON Lines (one object per row, keyed by
 // the header names), with amounts in two decimals as the reports print them.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@ struct Column {
 // away from zero), with two decimals and a leading minus: "-1234.50",
 // "0.00". A value that rounds to zero is never "-0.00".
 std::string amount_text(float value);
+// An amount in whole cents, rounded as amount_text rounds it.
+inline long long whole_cents(float value) {
+  return std::llround(static_cast<double>(value) * 100.0);
+}
 // The same written at `out`, which has room for kAmountRoom bytes; returns
 // the end of what was written.
 inline constexpr int kAmountRoom = 64;
@@ -47,6 +53,13 @@ inline char* write_amount(char* out, float value) {
   out += 3;
   return out;
 }
+
+// An amount as the export writes it or as a person types it: an optional
+// minus, at most seven digits, and an optional point with one or two
+// decimals ("1200", "-85.5", "0.75"). Its value is the single that the
+// dialogues store for the same typed text; nothing for any other text
+// (letters, "$", thousands commas, a third decimal).
+std::optional<float> amount_value(std::string_view text);
 
 // A spreadsheet opening a CSV file takes a field that begins with "=", "+",
 // "-", "@", a tab or a carriage return for a formula, so a remark typed as

@@ -299,6 +299,16 @@ std::vector<Column> with_key(std::vector<Column> key, const std::vector<Column>&
   return key;
 }
 
+}  // namespace
+
+const std::vector<Column>& tenant_columns() {
+  static const std::vector<Column> kColumns =
+      with_key({{"property", Kind::Integer}}, kTenantFieldColumns);
+  return kColumns;
+}
+
+namespace {
+
 int export_tenants(const OfficeLocks& o, const ExportRequest& q, int today_year, std::ostream& out,
                    std::ostream& err) {
   DayCache days(today_year);
@@ -306,8 +316,7 @@ int export_tenants(const OfficeLocks& o, const ExportRequest& q, int today_year,
   Notes notes;
   if (!q.inactive) {
     const int capacity = std::max(0, read_company(o).capacity);
-    TableWriter w(out, q.format, with_key({{"property", Kind::Integer}}, kTenantFieldColumns),
-                  q.byte_order_mark);
+    TableWriter w(out, q.format, tenant_columns(), q.byte_order_mark);
     in_parts(side.names.count(), notes, err, [&](long begin, long end) {
       visit_active(side, begin, end, capacity, notes, [&](const Visit& v, const RecordView& t) {
         w.integer(v.record);

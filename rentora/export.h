@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "domain/office_files.h"
 #include "rentora/csv.h"
@@ -26,6 +27,10 @@ struct ExportRequest {
   // Processors a large ledger export is made on; 0: the machine's, up to 4.
   unsigned workers = 0;
 };
+
+// The columns of `export tenants` (active properties), in their order: the
+// header an import of tenants reads.
+const std::vector<Column>& tenant_columns();
 
 // Checks the dates of a request and turns ledger dates into the stored form
 // "MM-DD-YY"; raises ToolError Usage with the reason when one is wrong.

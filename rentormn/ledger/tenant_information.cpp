@@ -8,6 +8,7 @@
 #include "common/tenant_markers.h"
 #include "common/text.h"
 #include "domain/ledger_append.h"
+#include "domain/starting_balance.h"
 #include "rentormn/ledger/vacate_tenant.h"
 #include "rentormn/state/session.h"
 
@@ -416,12 +417,11 @@ void clear_ledger(Session& s, int property, float old_last_record) {
   RecordFiles::Operation clearing(s.files);
   Record& l = s.ledger_line();
   for (long i = 0; i < records; ++i) {
-    const bool starting_balance = i == 0;
-    l.set_number(ledger::Amount, 0);
-    l.set_text(ledger::Description, starting_balance ? "STARTING BALANCE" : "");
-    l.set_text(ledger::TransactionDate, starting_balance ? "00-00-00" : "");
-    l.set_integer(ledger::LedgerPropertyNumber, starting_balance ? property : 0);
-    l.set_text(ledger::Remark, "");
+    if (i == 0) {
+      set_starting_balance_line(l, 0, "00-00-00", property);
+    } else {
+      set_blank_line(l);
+    }
     s.files.write(Channel::Ledger, first + i);
   }
   Record& t = s.name();

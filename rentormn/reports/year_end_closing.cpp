@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "domain/backup.h"
 #include "domain/ledger_append.h"
+#include "domain/starting_balance.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
@@ -102,13 +103,12 @@ void close_property(Session& s, int property, const std::string& new_year) {
   Record& line = s.ledger_line();
   const long first = first_ledger_record(property);
   for (long record = first; record <= last_ledger_record(property); ++record) {
-    const bool starting = record == first;
-    line.set_number(ledger::Amount, starting ? t.number(tenant::CurrentBalance) : 0.0f);
-    line.set_text(ledger::Description, starting ? "STARTING BALANCE" : "");
-    line.set_text(ledger::TransactionDate, starting ? new_year : "");
-    line.set_integer(ledger::LedgerPropertyNumber,
-                     starting ? t.integer(tenant::PropertyNumber) : 0);
-    line.set_text(ledger::Remark, "");
+    if (record == first) {
+      set_starting_balance_line(line, t.number(tenant::CurrentBalance), new_year,
+                                t.integer(tenant::PropertyNumber));
+    } else {
+      set_blank_line(line);
+    }
     s.files.write(Channel::Ledger, record);
   }
   t.set_number(tenant::LastLedgerRecord, static_cast<float>(first));

@@ -10,20 +10,13 @@
 #include "common/number_format.h"
 #include "common/tenant_markers.h"
 #include "common/text.h"
-#include "domain/ledger_append.h"
+#include "domain/new_property.h"
 #include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
 
-// How an item's answer is checked and turned into its stored form.
-enum class Rule {
-  Text,    // taken as typed
-  Dashes,  // phones and SS#: every "/" becomes "-"
-  Lease,   // "MM-DD-YY", or empty for "0"
-  Rent,    // a number: no "," allowed, the value of its leading number
-  DueDay,  // one digit gets a leading "0"
-};
+using Rule = EntryRule;
 
 struct Item {
   Field field;
@@ -163,29 +156,7 @@ bool occupied_notice_continues(Session& s, int P) {
 // Checks a typed answer against the item's length and rules and puts it in
 // its stored form. False asks again.
 bool accept_answer(const Item& it, std::string& typed, float& rent) {
-  if (typed.size() > it.longest) return false;
-  switch (it.rule) {
-    case Rule::Text:
-      return true;
-    case Rule::Dashes:
-      typed = text::replace_all(typed, '/', '-');
-      return true;
-    case Rule::Lease:
-      if (typed.empty()) {
-        typed = "0";  // no lease date
-        return true;
-      }
-      typed = text::replace_all(typed, '/', '-');
-      return typed.size() >= 6 && typed[2] == '-' && typed[5] == '-';
-    case Rule::Rent:
-      if (typed.find(',') != std::string::npos) return false;
-      rent = text::value_of(typed);
-      return true;
-    case Rule::DueDay:
-      if (typed.size() == 1) typed = "0" + typed;
-      return true;
-  }
-  return false;
+  return accept_answer(it.rule, it.longest, typed, rent);
 }
 
 // The line above an item's prompt: spaces as long as the prompt and asterisks
@@ -365,27 +336,17 @@ void correction_screen(Session& s, NewProperty& e) {
 
 // C.2: writes the TenantRecord of P. The record is read first, so that it
 // keeps its own CurrentBalance, LastLedgerRecord and unused tail (also after
-// the property number was corrected). No ledger line is written: a record
-// never written has LastLedgerRecord 0, so the first posting goes to the
-// first record of the block; an erased record keeps its restarted ledger.
+// the property number was corrected).
 void store(Session& s, const NewProperty& e) {
   s.files.read(Channel::Name, e.P);
   Record& t = s.name();
-  t.set_integer(tenant::PropertyNumber, e.P);
+  start_new_property(t, e.P);
   for (int k = 2; k <= 19; ++k) {
     if (k == 8) {
       t.set_number(tenant::MonthlyRent, e.rent);
     } else {
       t.set_text(kItems[static_cast<std::size_t>(k)].field, e.answer[static_cast<std::size_t>(k)]);
     }
-  }
-  // A damaged LastLedgerRecord that does not point into the property's own
-  // block would have later postings refused or lines of another property
-  // read; the new property starts with no lines instead.
-  const float last = t.number(tenant::LastLedgerRecord);
-  if (last != 0 && ledger_line_count(e.P, last) == 0) {
-    t.set_number(tenant::LastLedgerRecord, 0);
-    t.set_number(tenant::CurrentBalance, 0);
   }
   s.files.write(Channel::Name, e.P);
 }

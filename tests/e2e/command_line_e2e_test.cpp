@@ -4,10 +4,8 @@
 // named from another directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,32 +16,16 @@
 #include "support/harness.h"
 #include "support/pty_session.h"
 #include "support/sample_dialogues.h"
+#include "support/shell_command.h"
 
 namespace rentora {
 namespace {
 
 using testing::PtySession;
 using testing::read_file;
+using testing::run;
+using testing::Shell;
 using testing::TempDir;
-
-struct Shell {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs `program arguments` in `dir` with no terminal, its output caught.
-Shell run(const std::string& program, const std::string& arguments, const TempDir& dir) {
-  const std::string out = dir.file(".out");
-  const std::string err = dir.file(".err");
-  const std::string command = "cd '" + dir.path() + "' && '" + program + "' " + arguments +
-                              " </dev/null >" + out + " 2>" + err;
-  const int rc = std::system(command.c_str());
-  Shell s{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, read_file(out), read_file(err)};
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
-  return s;
-}
 
 // The names in `dir`.
 std::set<std::string> entries(const std::string& dir) {

@@ -3,6 +3,7 @@
 // before the operation or exactly as it leaves them, never in between.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "common/journal.h"
 #include "common/layouts.h"
 #include "rentora/check.h"
+#include "rentora/import.h"
+#include "rentora/late_fees.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/ledger/automatic_posting.h"
 #include "rentormn/ledger/ledger_messages.h"
@@ -46,7 +49,37 @@ std::vector<LineFields> lines_of(int n) {
 TenantFields let(const std::string& name) {
   TenantFields t = testing::tenant_named(name, "12 ELM STREET", 450);
   t.OwnerName = "OWNER ONE";
+  t.RentDueDay = "01";
   return t;
+}
+
+// The rentora command's writes to the same office: late fees for the two
+// properties that owe, and an import that renames property 1 and sets up
+// property 3 (made free first) with a starting balance.
+void rentora_late_fees(TestOffice& o) {
+  tool::LateFeeRequest q;
+  q.amount = 25;
+  q.code = 11;
+  q.date = "12-10-26";
+  std::ostringstream out, err;
+  EXPECT_EQ(tool::run_late_fees(o.fs, q, 2026, out, err), 0) << err.str();
+}
+
+void free_property_3_and_write_csv(TestOffice& o) {
+  o.build.tenant_record(Channel::Name, 3, 0, TenantFields{});
+  std::ofstream(o.dir.file("tenants.csv"))
+      << "property,tenant_name,current_balance\r\n1,JOHN SMYTHE,20.00\r\n3,NEW TENANT,-75.50\r\n";
+}
+
+void rentora_import(TestOffice& o) {
+  PosixFileSystem folder(o.dir.path());
+  tool::ImportRequest q;
+  q.update = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(
+      tool::run_import(o.fs, folder, "tenants.csv", "tenants.csv", q, Date{2026, 12, 23}, out, err),
+      0)
+      << err.str();
 }
 
 // Three let properties of one owner, 5, 3 and 2 lines; property 1 has messages.
@@ -113,6 +146,8 @@ const CrashCase kCases[] = {
        o.keys.line("");
      },
      [](TestOffice& o) { quick_posting(o.s); }},
+    {"RentoraLateFees", [](TestOffice&) {}, rentora_late_fees},
+    {"RentoraImport", free_property_3_and_write_csv, rentora_import},
     {"YearEndClosing",
      [](TestOffice& o) { o.keys.line("").line("12-31-26").line("01-01-27").line("").line(""); },
      [](TestOffice& o) { year_end_closing(o.s); }},
