@@ -33,27 +33,35 @@ const FileSpec& file_spec(Channel c) {
   return kFiles[static_cast<std::size_t>(c) - 1];
 }
 
-JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+JournalJudgement judge_left_file(FileSystem& fs, const std::string& name) {
   JournalJudgement j;
-  FileFacts journal;
-  if ((j.code = fs.facts(kJournalName, journal)) != 0) return j;
-  if (!journal.found || !journal.regular) {
+  FileFacts left;
+  if ((j.code = fs.facts(name, left)) != 0) return j;
+  if (!left.found || !left.regular) {
     j.doubt = JournalDoubt::NotRegular;
     return j;
   }
-  if (journal.others_may_write) {
+  if (left.others_may_write) {
     j.doubt = JournalDoubt::OthersMayWrite;
     return j;
   }
   FileFacts data;
-  for (int c = 1; c <= 8 && !journal.mine; ++c) {
+  for (int c = 1; c <= 8 && !left.mine; ++c) {
     j.file = file_spec(static_cast<Channel>(c)).name;
     if ((j.code = fs.facts(j.file, data)) != 0) return j;
-    if (data.found && data.owner != journal.owner) {
+    if (data.found && data.owner != left.owner) {
       j.doubt = JournalDoubt::OtherOwner;
       return j;
     }
   }
+  j.file.clear();
+  return j;
+}
+
+JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files) {
+  JournalJudgement j = judge_left_file(fs, kJournalName);
+  if (j.code != 0 || j.doubt != JournalDoubt::None) return j;
+  FileFacts data;
   for (const JournalFile& f : files) {
     j.file = f.name;
     if ((j.code = fs.facts(f.name, data)) != 0) return j;
@@ -130,7 +138,6 @@ void RecordFiles::close(Channel c) {
   s.file.reset();
   s.forget();
   s.block = {};
-  s.whole_up_to = 0;
   release();
 }
 
@@ -166,14 +173,7 @@ int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
   const std::size_t length = s.buffer.length();
   long first = n;
   long records = 1;
-  std::uint64_t bytes = 0;
-  if (s.whole_up_to > 0 && s.size < 0 && f.size(bytes) == 0) s.size = static_cast<long long>(bytes);
-  if (s.whole_up_to > 0 && s.size >= 0 && static_cast<std::uint64_t>(s.size) <= s.whole_up_to &&
-      n * static_cast<long long>(length) <= s.size) {
-    // The whole file, for a run that reads it all more than once.
-    first = 1;
-    records = static_cast<long>(static_cast<std::size_t>(s.size) / length);
-  } else if (s.records > 0 && n == s.first + s.records) {
+  if (s.records > 0 && n == s.first + s.records) {
     // The next record after the kept block: the file is read in order.
     records = static_cast<long>(std::max<std::size_t>(1, kReadAheadBytes / length));
   } else if (is_ledger(c)) {

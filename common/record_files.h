@@ -40,6 +40,13 @@ struct FileSpec {
 // The file and record length of a channel.
 const FileSpec& file_spec(Channel c);
 
+// Whether the file `name`, left beside the data files by an operation to be
+// carried out later (the journal, a restore's plan and its new files), may be
+// taken at its word: a regular file that others may not write, owned by the
+// user the program runs as or by the owner of every data file there (see
+// JournalDoubt; FileShorter is the journal's own).
+JournalJudgement judge_left_file(FileSystem& fs, const std::string& name);
+
 // The judgement of the journal beside the data files (see JournalDoubt),
 // with the files it names when it could be read as one.
 JournalJudgement judge_journal(FileSystem& fs, const std::vector<JournalFile>& files = {});
@@ -162,25 +169,6 @@ class RecordFiles {
   // operation's pending record), valid until the channel is next read,
   // written or closed.
   RecordView peek(Channel c, long n, const Where& where = Where::current());
-  // While the channel stays open, a read that is not in the kept block
-  // keeps the whole file when it is at most `up_to_bytes` long (a run that
-  // reads every record and then reads them again in another order).
-  void keep_whole_file(Channel c, std::size_t up_to_bytes = kWholeFileBytes) {
-    slot(c).whole_up_to = up_to_bytes;
-  }
-  static constexpr std::size_t kWholeFileBytes = 4 * 1024 * 1024;
-  // Keeps the whole file of a channel for as long as it lives.
-  class WholeFile {
-   public:
-    WholeFile(RecordFiles& files, Channel c) : files_(files), c_(c) { files.keep_whole_file(c); }
-    ~WholeFile() { files_.keep_whole_file(c_, 0); }
-    WholeFile(const WholeFile&) = delete;
-    WholeFile& operator=(const WholeFile&) = delete;
-
-   private:
-    RecordFiles& files_;
-    Channel c_;
-  };
   // What is to be done before records reach the files: before a write
   // outside an operation and before an operation's records are written (the
   // printer sends what it holds, so that no record reaches a file ahead of
@@ -214,8 +202,6 @@ class RecordFiles {
     long records = 0;
     // The file's size in bytes while it is known, or -1.
     long long size = -1;
-    // Files up to this size are kept whole (see keep_whole_file); 0 = never.
-    std::size_t whole_up_to = 0;
 
     bool holds(long n) const { return records > 0 && n >= first && n < first + records; }
     std::uint8_t* kept(long n) {

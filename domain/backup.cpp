@@ -152,10 +152,6 @@ bool any_data_file(const OfficeLocks& locks) {
 
 }  // namespace
 
-std::string default_backup_folder(const std::string& dir) {
-  return (dir.empty() ? std::string(".") : dir) + "/" + kBackupFolder;
-}
-
 std::string archive_name(const std::tm& when) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "RENTORA-%04d%02d%02d-%02d%02d%02d.tar.gz", when.tm_year + 1900,

@@ -42,9 +42,6 @@ int backup_error_code(const tool::ToolError& e);
 
 namespace rentora::tool {
 
-// dir/BACKUP.
-std::string default_backup_folder(const std::string& dir);
-
 // "RENTORA-YYYYMMDD-HHMMSS.tar.gz" for a moment of local time.
 std::string archive_name(const std::tm& when);
 

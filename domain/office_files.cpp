@@ -37,17 +37,6 @@ int OfficeFiles::capacity() const {
   return record(Channel::Company, 1).integer(company::PropertyCapacity);
 }
 
-std::array<std::string, 19> OfficeFiles::code_descriptions() const {
-  std::array<std::string, 19> d;
-  const RecordView r = record(Channel::Company, 1);
-  // A company file without its whole record describes no code.
-  if (count(Channel::Company) < 1) return d;
-  for (int k = 1; k <= 18; ++k) {
-    d[static_cast<std::size_t>(k)] = std::string(r.text(company::LedgerCodeDescription(k)));
-  }
-  return d;
-}
-
 std::string in_use(const std::string& path) {
   return path +
          " is in use by another program (FILE IS IN USE); try again when it is back at "

@@ -67,8 +67,6 @@ class OfficeFiles {
 
   // The capacity of CATSETUP.DAT's record 1 as stored (0 without one).
   int capacity() const;
-  // LedgerCodeDescription 1-18 at their full 20 characters (index 0 unused).
-  std::array<std::string, 19> code_descriptions() const;
 
  private:
   static std::size_t index(Channel c) { return static_cast<std::size_t>(c) - 1; }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/errors.h"
+#include "common/journal.h"
 #include "common/record_files.h"
 #include "domain/office_files.h"
 #include "domain/tool_error.h"
@@ -35,6 +36,22 @@ std::string path_in(const FileSystem& files, const std::string& name) {
 
 void attempt(int code, Kind kind, const std::string& path) {
   if (code != 0) throw ToolError::of_file(kind, path, code);
+}
+
+// Anyone who may write in the folder can leave a plan and new files there,
+// so a restore is finished only on the word of files the journal would be
+// trusted as; otherwise nothing is touched.
+void refuse_untrusted(FileSystem& files, const std::string& name) {
+  const JournalJudgement j = judge_left_file(files, name);
+  attempt(j.code, Kind::CannotRead, path_in(files, j.file.empty() ? name : j.file));
+  if (j.doubt == JournalDoubt::None) return;
+  throw ToolError(Kind::Interrupted,
+                  files.directory() + ": " + kRestorePlanName +
+                      " tells of a restore that is not finished, and " + name +
+                      " is not to be trusted: " + doubt_text(j) + ". Nothing was changed; have " +
+                      kRestorePlanName +
+                      " and the files .NAME.restoring checked and moved out of the folder, then "
+                      "try again");
 }
 
 }  // namespace
@@ -99,8 +116,10 @@ bool finish_cut_off_restore(FileSystem& files) {
     throw ToolError(Kind::InUse, files.directory() + ": a restore into this folder is under way (" +
                                      kRestorePlanName + " is in use); try again when it is done");
   }
+  if (code == 0 && !plan) return false;  // finished meanwhile
+  // A plan of someone else's is not even rolled back (see below).
+  if (code == 0 || code == error::kPathFileAccess) refuse_untrusted(files, kRestorePlanName);
   attempt(code, Kind::CannotRead, p);
-  if (!plan) return false;  // finished meanwhile
   std::uint64_t size = 0;
   attempt(plan->size(size), Kind::CannotRead, p);
   std::optional<std::string> saved;
@@ -110,11 +129,20 @@ bool finish_cut_off_restore(FileSystem& files) {
     saved = decode_restore_plan(bytes);
   }
   if (saved) {
+    // Some renames may be made already, so a restore cannot go back: when a
+    // new file is not to be trusted, it is not finished at all.
+    for (Channel c : kAllFiles) {
+      const std::string name = restoring_name(file_spec(c).name);
+      bool waiting = false;
+      attempt(files.exists(name, waiting), Kind::CannotRead, path_in(files, name));
+      if (waiting) refuse_untrusted(files, name);
+    }
     OfficeLocks locks(files, LockMode::Exclusive, {}, CutOffRestore::Leave);
     carry_out_restore_plan(files, locks, *plan);
     return true;
   }
-  // Never complete, so nothing was renamed: the new files written so far go.
+  // Never complete, so nothing was renamed: the new files written so far go,
+  // whoever left them, since removing them changes no data file.
   for (Channel c : kAllFiles) {
     const std::string name = restoring_name(file_spec(c).name);
     attempt(files.remove(name), Kind::CannotWrite, path_in(files, name));

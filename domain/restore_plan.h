@@ -43,7 +43,9 @@ void carry_out_restore_plan(FileSystem& files, OfficeLocks& locks, DataFile& pla
 
 // Finishes a restore cut off in `files`, forward or back as its plan says,
 // under exclusive locks on the files; true when there was one. Raises
-// ToolError InUse while a restore runs or a program holds a file.
+// ToolError InUse while a restore runs or a program holds a file, and
+// Interrupted, touching nothing, when the plan (or, for a complete plan, a
+// new file waiting) is not trusted as the journal would be (judge_left_file).
 bool finish_cut_off_restore(FileSystem& files);
 
 // The same at the start of a program, before it reads a file: false when the

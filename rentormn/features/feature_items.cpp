@@ -196,17 +196,6 @@ std::span<const FeatureSectionInfo, 4> feature_sections() {
   return kSections;
 }
 
-const FeatureSectionInfo& section_info(FeatureSection s) {
-  return kSections[static_cast<std::size_t>(s)];
-}
-
-const FeatureSectionInfo& section_of(const FeatureItem& item) {
-  for (const FeatureSectionInfo& s : kSections) {
-    if (item.item <= s.last_item) return s;
-  }
-  return kSections.back();
-}
-
 std::string item_label(int number, const FeatureItem& item) {
   std::string label = std::to_string(number);
   label.resize(4, ' ');

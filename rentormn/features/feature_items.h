@@ -65,9 +65,6 @@ const FeatureItem& feature_item(int item);
 
 // The four sections in menu order (General Description first).
 std::span<const FeatureSectionInfo, 4> feature_sections();
-const FeatureSectionInfo& section_info(FeatureSection s);
-// The section an item belongs to.
-const FeatureSectionInfo& section_of(const FeatureItem& item);
 
 // An item's label: the number left-justified in four columns, the name, a
 // colon and a blank ("1   DIRECTIONS:" alone has no blank). The section

@@ -11,6 +11,7 @@
 
 #include "common/layouts.h"
 #include "common/record_files.h"
+#include "support/files_with_owners.h"
 #include "support/harness.h"
 
 namespace rentora {
@@ -348,24 +349,6 @@ TEST_F(RecordOperations, AJournalLeftBehindIsUndoneBeforeTheNextOperationWritesI
 }
 
 // ---- Journals left by someone else -------------------------------------------
-
-// The directory's files, with the owners a test gives them.
-struct FilesWithOwners : FaultyFileSystem {
-  using FaultyFileSystem::FaultyFileSystem;
-  struct Owner {
-    unsigned long user;
-    bool mine;
-  };
-  std::map<std::string, Owner> owners;
-  int facts(const std::string& name, FileFacts& out) override {
-    const int code = FaultyFileSystem::facts(name, out);
-    if (const auto it = owners.find(name); it != owners.end()) {
-      out.owner = it->second.user;
-      out.mine = it->second.mine;
-    }
-    return code;
-  }
-};
 
 struct PlantedJournal {
   const char* name;

@@ -195,36 +195,6 @@ TEST_F(StoreFixture, AReadOfALedgerLineKeepsItsPropertysWholeBlock) {
   EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
 }
 
-// A file kept whole answers every record from the first read on, in any
-// order, and sees the records written meanwhile; a file over the size given
-// is read block by block as before.
-TEST_F(StoreFixture, AFileKeptWholeIsReadOnceAndSeesItsWrites) {
-  numbered_ledger(dir, 250);
-  files.open(Channel::Ledger);
-  {
-    const RecordFiles::WholeFile whole(files, Channel::Ledger);
-    files.read(Channel::Ledger, 120);
-    Record& r = files.buffer(Channel::Ledger);
-    r.set_text(ledger::Remark, "CK 1042");
-    files.write(Channel::Ledger, 3);
-    fs.fail_reads(error::kDiskMedia);
-    for (long n : {250L, 1L, 3L, 199L}) {
-      files.read(Channel::Ledger, n);
-      EXPECT_EQ(r.bytes()[0], n == 3 ? 120 : n) << n;
-      EXPECT_EQ(r.text(ledger::Remark).substr(0, 7) == "CK 1042", n == 3) << n;
-    }
-    EXPECT_TRUE(errors.codes.empty());
-  }
-  files.close(Channel::Ledger);
-  fs.fail_reads(0);
-  files.open(Channel::Ledger);
-  files.keep_whole_file(Channel::Ledger, 200 * 50);
-  files.read(Channel::Ledger, 120);
-  fs.fail_reads(error::kDiskMedia);
-  EXPECT_THROW(files.read(Channel::Ledger, 250), RuntimeError);
-  EXPECT_EQ(errors.codes.front(), error::kDiskMedia);
-}
-
 // A record looked at in place has the bytes a read gives: from the kept
 // block (the buffer left as it was), from a block not yet kept, beyond the
 // end, and in an operation, whose pending records it sees.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "rentora/programs_office.h"
 #include "rentora/run_command.h"
 #include "support/crash_watch.h"
+#include "support/files_with_owners.h"
 
 namespace rentora {
 namespace {
@@ -184,6 +186,129 @@ TEST(RestorePlan, OnlyAWholePlanIsCarriedForward) {
     EXPECT_EQ(tool::decode_restore_plan(changed), std::nullopt) << "byte " << n;
   }
 }
+
+// ---- Plans and new files left by someone else ----------------------------
+
+// What the next command makes of a cut-off restore it finds.
+enum class Finished { Forward, Back, Refused };
+
+struct PlantedRestore {
+  const char* name;
+  // Changes the restore laid out below: a complete plan and a new tenant
+  // file of R's waiting beside the old one of N's.
+  std::function<void(const TempDir&, FilesWithOwners&)> plant;
+  Finished finished;
+  std::string doubted = {};  // the file a refusal names
+};
+
+const std::string kNew = tool::restoring_name("RNNAMEFL.DAT");
+const std::string kPlan = tool::kRestorePlanName;
+
+void put(const TempDir& dir, const std::string& name, std::span<const std::uint8_t> bytes) {
+  std::ofstream(dir.file(name), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+}
+
+void put(const TempDir& dir, const std::string& name, const std::string& text) {
+  put(dir, name, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void open_to_others(const TempDir& dir, const std::string& name) {
+  fs::permissions(dir.file(name), fs::perms::others_write, fs::perm_options::add);
+}
+
+// `name` made a link to a copy of itself.
+void make_link(const TempDir& dir, const std::string& name) {
+  fs::rename(dir.file(name), dir.file("PLANTED"));
+  fs::create_symlink("PLANTED", dir.file(name));
+}
+
+const PlantedRestore kPlantedRestores[] = {
+    {"APlanThatIsALink", [](const TempDir& dir, FilesWithOwners&) { make_link(dir, kPlan); },
+     Finished::Refused, kPlan},
+    {"APlanOthersMayWrite",
+     [](const TempDir& dir, FilesWithOwners&) { open_to_others(dir, kPlan); }, Finished::Refused,
+     kPlan},
+    {"APlanOfAnotherUser",
+     [](const TempDir&, FilesWithOwners& f) {
+       f.owners[kPlan] = {4242, false};
+     },
+     Finished::Refused, kPlan},
+    {"AnUnfinishedPlanOfAnotherUser",  // not even rolled back
+     [](const TempDir& dir, FilesWithOwners& f) {
+       put(dir, kPlan, tool::preparing_restore_plan());
+       f.owners[kPlan] = {4242, false};
+     },
+     Finished::Refused, kPlan},
+    {"ANewFileThatIsALink", [](const TempDir& dir, FilesWithOwners&) { make_link(dir, kNew); },
+     Finished::Refused, kNew},
+    {"ANewFileOthersMayWrite",
+     [](const TempDir& dir, FilesWithOwners&) { open_to_others(dir, kNew); }, Finished::Refused,
+     kNew},
+    {"ANewFileOfAnotherUser",
+     [](const TempDir&, FilesWithOwners& f) {
+       f.owners[kNew] = {4242, false};
+     },
+     Finished::Refused, kNew},
+    {"ANewFileOfAnotherUserBesideAnUnfinishedPlan",  // removing it changes no data file
+     [](const TempDir& dir, FilesWithOwners& f) {
+       put(dir, kPlan, tool::preparing_restore_plan());
+       f.owners[kNew] = {4242, false};
+     },
+     Finished::Back},
+    {"TheUsersOwnOnAnotherOwnersFiles",  // a shared office
+     [](const TempDir&, FilesWithOwners& f) {
+       f.owners["RNNAMEFL.DAT"] = {4242, false};
+     },
+     Finished::Forward},
+};
+
+// Every file of the folder with its bytes, a link as its target.
+Office folder_as_is(const TempDir& dir) {
+  Office found;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    found[name] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string()
+                                 : testing::read_file(e.path().string());
+  }
+  return found;
+}
+
+struct PlantedRestores : ::testing::TestWithParam<PlantedRestore> {
+  TempDir dir;
+  FilesWithOwners files{dir.path()};
+};
+
+// A restore is finished only on the word of a plan and new files that the
+// journal would be trusted as; otherwise the folder stays as it is and the
+// refusal names the file in doubt.
+TEST_P(PlantedRestores, AreFinishedOnlyWhenEveryFileMayBeTrusted) {
+  const PlantedRestore& c = GetParam();
+  put(dir, "RNNAMEFL.DAT", std::string(320, 'N'));
+  put(dir, kNew, std::string(320, 'R'));
+  put(dir, tool::kRestorePlanName, tool::encode_restore_plan(""));
+  c.plant(dir, files);
+  const Office before = folder_as_is(dir);
+  if (c.finished != Finished::Refused) {
+    EXPECT_TRUE(tool::finish_cut_off_restore(files));
+    EXPECT_EQ(
+        folder_as_is(dir),
+        (Office{{"RNNAMEFL.DAT", std::string(320, c.finished == Finished::Forward ? 'R' : 'N')}}));
+    return;
+  }
+  try {
+    tool::finish_cut_off_restore(files);
+    ADD_FAILURE() << "the restore was finished";
+  } catch (const tool::ToolError& e) {
+    EXPECT_EQ(e.kind(), tool::ToolError::Kind::Interrupted);
+    EXPECT_NE(std::string(e.what()).find(c.doubted + " is not to be trusted: "), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(folder_as_is(dir), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PlantedRestores, ::testing::ValuesIn(kPlantedRestores),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A folder without an office is where an office is moved to, or put back
 // after a lost disk: the restore fills it, with nothing to save first.

@@ -58,7 +58,8 @@ TEST(RentoraBinary, ChecksExportsAndBacksUpAnOffice) {
 }
 
 // A folder with no company file, a BACKUP that is a link, and a restore cut
-// off between its renames, as the built command meets them.
+// off between its renames, refused while a new file is open to others and
+// finished once it is not, as the built command meets them.
 TEST(RentoraBinary, RefusesWhatIsNoOfficeOrALinkAndFinishesARestoreCutOff) {
   TestOffice o(5);
   testing::write_office_by_programs(o);
@@ -86,6 +87,23 @@ TEST(RentoraBinary, RefusesWhatIsNoOfficeOrALinkAndFinishesARestoreCutOff) {
   const auto plan = tool::encode_restore_plan(office + "/BACKUP/RENTORA-20261223-103015.tar.gz");
   std::ofstream(o.dir.file(tool::kRestorePlanName), std::ios::binary)
       .write(reinterpret_cast<const char*>(plan.data()), static_cast<long>(plan.size()));
+  // A new file that others may write could be anyone's: the restore is
+  // neither finished nor undone until it is its owner's alone again.
+  const std::string waiting = o.dir.file(tool::restoring_name("RNNAMEFL.DAT"));
+  std::filesystem::permissions(waiting, std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::add);
+  const Shell refused = run(o, "check " + office);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find(".RNNAMEFL.DAT.restoring is not to be trusted: other users may "
+                             "write it. Nothing was changed"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(testing::read_file(o.dir.file("RNNAMEFL.DAT")), names);
+  EXPECT_EQ(testing::read_file(waiting), restored);
+  EXPECT_TRUE(std::filesystem::exists(o.dir.file(tool::kRestorePlanName)));
+  std::filesystem::permissions(waiting, std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+
   const Shell check = run(o, "check " + office);
   EXPECT_EQ(testing::read_file(o.dir.file("RNNAMEFL.DAT")), restored);
   EXPECT_FALSE(std::filesystem::exists(o.dir.file(tool::kRestorePlanName)));

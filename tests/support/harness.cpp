@@ -13,10 +13,6 @@
 #include "common/text.h"
 #include "rentormn/frame/startup.h"
 
-#ifndef RENTORA_GOLDEN_DIR
-#define RENTORA_GOLDEN_DIR "tests/golden"
-#endif
-
 namespace rentora::testing {
 
 TempDir::TempDir() {
