@@ -30,6 +30,7 @@ DEB_PACKAGES += mandoc/test            # mandoc -T lint: the manual pages' test
 DEB_PACKAGES += groff-base/test        # groff -wall: the manual pages render without warnings, as man shows them
 DEB_PACKAGES += bash-completion/test   # the completion's test runs it with bash-completion's own functions
 DEB_PACKAGES += libbenchmark-dev/bench # Google Benchmark: the posting benchmarks
+DEB_PACKAGES += libgtest-dev/bench     # the real-program benchmark reads the screen with the tests' terminal emulator
 DEB_PACKAGES += dpkg-dev/deb           # dpkg-shlibdeps: the package's dependencies from its binaries' libraries
 DEB_PACKAGES += file/deb               # CPack finds the binaries to give dpkg-shlibdeps with it
 
@@ -87,10 +88,12 @@ build: setup-build
 	$(call configure)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The programs and the office generator only.
+# The programs and the office generator only: everything the README's
+# examples call after `make run`.
+PROGRAMS := rentormn catsetup rentora make_sample_office
 programs: setup-build
 	$(call configure)
-	cmake --build $(BUILD) -j $(JOBS) --target rentormn catsetup rentora make_sample_office
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 asan: setup-test
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DRENTORA_SANITIZE=ON -DRENTORA_TESTS=ON $(CMAKE_FLAGS) >/dev/null
@@ -145,8 +148,13 @@ test: build-with-tests asan
 test-fast: build-with-tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The library benchmarks, then the real programs in a pseudo-terminal
+# against their floors; BENCH_FLAGS goes to the second, for example
+# BENCH_FLAGS="--against /path/to/another/build" to compare two builds.
+BENCH_FLAGS ?=
 bench: setup-bench build
 	$(BUILD)/rentora_bench
+	$(BUILD)/rentora_program_bench $(BENCH_FLAGS)
 
 format:
 	find common domain rentormn catsetup rentora tools tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -4,6 +4,7 @@
 // symbolic link. Each lands in its error trap; none ends the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,9 +65,11 @@ TEST_F(RealFaults, APrinterFifoWhoseReaderLeavesAsksThePrinterQuestion) {
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + fifo});
   ASSERT_TRUE(start_listing(p));
   // The listing fills the FIFO; the reader takes a little of it and leaves.
-  ASSERT_TRUE(p.wait_for("PRESS `Q' TO INTERRUPT PRINTING")) << p.screen();
-  p.drain(500ms);
   char buf[2000];
+  ASSERT_TRUE(p.wait_until([&] {
+    int held = 0;
+    return ::ioctl(reader, FIONREAD, &held) == 0 && held >= static_cast<int>(sizeof buf);
+  })) << p.screen();
   EXPECT_EQ(::read(reader, buf, sizeof buf), 2000);
   ::close(reader);
   ASSERT_TRUE(
@@ -84,11 +87,11 @@ TEST_F(RealFaults, APrinterFifoThatNeverReadsTimesOutWithThePrinterQuestion) {
   PtySession p(RENTORMN_BINARY, dir.path(),
                {"RENTORA_PRINTER=" + fifo, "RENTORA_PRINTER_TIMEOUT=1"});
   ASSERT_TRUE(start_listing(p));
-  const auto start = std::chrono::steady_clock::now();
+  // RENTORA_PRINTER_TIMEOUT=1 brings the question; the deadline, far longer,
+  // is still shorter than the default time-out of 30 s.
   ASSERT_TRUE(
-      p.wait_for("PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY?"))
+      p.wait_for("PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY?", 20s))
       << p.screen();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   quit_and_exit(p);
   ::close(reader);
 }

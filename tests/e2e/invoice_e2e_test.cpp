@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/harness.h"
 #include "support/pty_session.h"
 
@@ -86,19 +87,10 @@ TEST(EndToEnd, RentInvoiceToAPdfFolder) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(std::regex_search(files[0], std::regex(R"(/RENTORA-\d{8}-\d{6}-invoices\.pdf$)")))
       << files[0];
-  const auto output = [](const std::string& c) {
-    std::string out;
-    if (FILE* f = ::popen(c.c_str(), "r")) {
-      char buf[4096];
-      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-      ::pclose(f);
-    }
-    return out;
-  };
-  const std::string info = output("pdfinfo '" + files[0] + "'");
+  const std::string info = testing::command_output("pdfinfo '" + files[0] + "'");
   EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
   EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
-  const std::string text = output("pdftotext -layout '" + files[0] + "' -");
+  const std::string text = testing::command_output("pdftotext -layout '" + files[0] + "' -");
   for (const char* part : {"RENTORA PROPERTY MANAGEMENT", "MARY SMITH", "101 ELM STREET",
                            "MONTHLY RENT CHARGE", "$450.00", "MAKE PAYMENT TO:"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

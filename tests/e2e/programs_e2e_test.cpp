@@ -23,15 +23,22 @@ TEST(EndToEnd, RentormnShowsTheTitleAndTheMainMenuAndExits) {
   ASSERT_TRUE(p.wait_for("THE RENTORA PROGRAM")) << p.screen();
   EXPECT_NE(p.row(2).find("\u2588\u2588\u2588"), std::string::npos);
   ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
-  EXPECT_EQ(p.row(14), std::string(25, ' ') + "8   Exit Program");
   // A key without a function beeps and redraws the same menu: the terminal
-  // gets the bell and nothing else.
-  p.drain(std::chrono::milliseconds(200));
+  // gets the bell and nothing else. Output arrives in order, so once a
+  // bell is in, so is everything sent before it.
+  const auto bells_after = [&p](std::size_t from, int n) {
+    return p.wait_until([&p, from, n] {
+      return std::count(p.output().begin() + static_cast<std::ptrdiff_t>(from), p.output().end(),
+                        '\a') >= n;
+    });
+  };
+  p.type("9");
+  ASSERT_TRUE(bells_after(0, 1)) << p.screen();
+  EXPECT_EQ(p.row(14), std::string(25, ' ') + "8   Exit Program");
   const std::size_t before = p.output().size();
-  p.type("9x");
-  p.drain(std::chrono::milliseconds(300));
-  const std::string redraw = p.output().substr(before);
-  EXPECT_EQ(redraw, "\a\a");
+  p.type("x9");
+  ASSERT_TRUE(bells_after(before, 2)) << p.screen();
+  EXPECT_EQ(p.output().substr(before), "\a\a");
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0) << p.screen();
   // Without CATSETUP.DAT the program created it empty.
@@ -52,21 +59,26 @@ TEST(EndToEnd, AKeyTypedAtAnEntrySendsOnlyThatCell) {
   ASSERT_TRUE(p.wait_for("Select Sort Type 1-5")) << p.screen();
   p.type("1");
   ASSERT_TRUE(p.wait_for("ENTER REPORT DATE (MM-DD-YY) >")) << p.screen();
-  // Each key, then what the screen shows once it is answered.
+  // Each key, then what the screen shows once it is answered. What a key
+  // sent is what arrived from the screen before it to the screen after it:
+  // output arrives in order, so the prompt's drawing is all in once the
+  // first key shows, and whatever a key sends after its cell comes before
+  // the next key's cell. The first key is only that mark.
   struct Case {
     const char* keys;
     const char* shown;
   };
-  p.drain(std::chrono::milliseconds(200));
-  for (const Case& c : {Case{"1", "> 1\n"}, Case{"2", "> 12\n"}, Case{"\x7f", "> 1\n"}}) {
-    const std::size_t before = p.output().size();
+  std::size_t before = 0;
+  for (const Case& c :
+       {Case{"1", "> 1\n"}, Case{"2", "> 12\n"}, Case{"\x7f", "> 1\n"}, Case{"3", "> 13\n"}}) {
     p.type(c.keys);
     ASSERT_TRUE(p.wait_for(std::string("(MM-DD-YY) ") + c.shown)) << p.screen();
-    p.drain(std::chrono::milliseconds(100));
     const std::string sent = p.output().substr(before);
-    EXPECT_LE(sent.size(), 8u) << "key " << c.keys << " sent " << sent.size() << " bytes";
+    if (before > 0) {
+      EXPECT_LE(sent.size(), 8u) << "key " << c.keys << " sent " << sent.size() << " bytes";
+    }
+    before = p.output().size();
   }
-  EXPECT_NE(p.screen().find("ENTER REPORT DATE (MM-DD-YY) > 1\n"), std::string::npos) << p.screen();
 }
 
 TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalAndRefusesTheKeysTypedMeanwhile) {
@@ -77,14 +89,15 @@ TEST(EndToEnd, RentormnWaitsOnATooSmallTerminalAndRefusesTheKeysTypedMeanwhile) 
   // behind it: the main menu does not open the ledgers afterwards.
   const std::size_t before = p.output().size();
   p.type("2");
-  p.drain(std::chrono::milliseconds(300));
-  EXPECT_NE(p.output().find('\a', before), std::string::npos) << "no bell for the key";
+  EXPECT_TRUE(p.wait_until([&] { return p.output().find('\a', before) != std::string::npos; }))
+      << "no bell for the key";
   p.resize(25, 80);
-  ASSERT_TRUE(p.wait_for("Rentora Main Menu", std::chrono::seconds(15))) << p.screen();
-  p.drain(std::chrono::milliseconds(500));
+  ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
+  // Keys are read in order: had the "2" been kept, the ledgers would take
+  // this "3" and the report menu would never show.
+  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "3"}, {"Select Report To Run", "7"}}));
   EXPECT_EQ(p.screen().find("Tenant Ledger Search Menu"), std::string::npos) << p.screen();
-  EXPECT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
-  p.type("8");
+  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}}));
   EXPECT_EQ(p.wait_exit(), 0);
 }
 

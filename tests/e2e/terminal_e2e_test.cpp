@@ -178,7 +178,10 @@ TEST(BackgroundColourErase, WithoutItEveryCellIsSentInItsColours) {
     PtySession p(RENTORMN_BINARY, dir.path(), {term});
     p.set_background_colour_erase(false);
     ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
-    p.drain(std::chrono::milliseconds(200));
+    // A key without a function rings the bell; output arrives in order, so
+    // once the bell is in, the whole menu is.
+    p.type("9");
+    ASSERT_TRUE(p.wait_until([&p] { return p.output().find('\a') != std::string::npos; }));
     int defaults = 0;
     for (int r = 1; r <= 25; ++r) {
       for (int col = 1; col <= 80; ++col) defaults += p.background(r, col) < 0 ? 1 : 0;
@@ -216,9 +219,10 @@ TEST(PacedScreen, ALongJobOnTheRealProgramEndsOnTheSameScreens) {
   std::vector<PtySession::Step> steps = testing::automatic_posting_steps();
   steps.push_back({"ENTER REPORT DATE (MM-DD-YY) >", "\r"});
   ASSERT_TRUE(p.answer(steps));
-  ASSERT_TRUE(p.wait_for("ALL LEDGERS POSTED", std::chrono::seconds(30))) << p.screen();
-  p.drain(std::chrono::milliseconds(100));
-  EXPECT_EQ(p.screen(), posted.front()->dump());
+  // The notice stays for the program's pause (1 s) before the main menu;
+  // its screen is whole once the last of its frame is in.
+  const std::string expected = posted.front()->dump();
+  EXPECT_TRUE(p.wait_until([&] { return p.screen() == expected; })) << p.screen();
   ASSERT_TRUE(p.wait_for("Rentora Main Menu")) << p.screen();
   p.type("8");
   EXPECT_EQ(p.wait_exit(), 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a piece of a test in a forked child, for faults that end a process
-// (a signal) or that must not touch the test process (a file-size limit).
+// (a signal) or that must not touch the test process (a file-size limit),
+// and shell commands whose output a test reads.
 #include <functional>
 #include <string>
 
@@ -14,5 +15,8 @@ struct ChildResult {
 
 // Forks, runs `body` in the child and hands back what it returned.
 ChildResult in_child(const std::function<std::string()>& body);
+
+// What a shell command writes to its standard output.
+std::string command_output(const std::string& command);
 
 }  // namespace rentora::testing

@@ -218,9 +218,14 @@ void PtySession::feed(const std::string& bytes) {
 }
 
 bool PtySession::wait_for(const std::string& text, std::chrono::milliseconds timeout) {
+  return wait_until([&] { return screen().find(text) != std::string::npos; }, timeout);
+}
+
+bool PtySession::wait_until(const std::function<bool()>& condition,
+                            std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (screen().find(text) != std::string::npos) return true;
+    if (condition()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     pump(50);
   }
@@ -254,7 +259,7 @@ int PtySession::wait_exit(std::chrono::milliseconds timeout) {
   while (std::chrono::steady_clock::now() < end) {
     pump(20);
     int status = 0;
-    if (::waitpid(child_, &status, WNOHANG) == child_) {
+    if (::wait4(child_, &status, WNOHANG, &usage_) == child_) {
       exited_ = true;
       pump(0);
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -6,6 +6,7 @@
 // emulator reads UTF-8 and erases in the background colour set (as xterm
 // does) unless told otherwise.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <array>
@@ -34,9 +35,14 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void type(const std::string& keys);
-  // Reads output until some row contains `text`; false after the timeout.
+  // Reads output until some row contains `text`; false after the timeout,
+  // which only guards against a program that never shows it.
   bool wait_for(const std::string& text,
-                std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // Reads output until `condition` holds (the output received so far, a file
+  // the program writes); false after the timeout.
+  bool wait_until(const std::function<bool()>& condition,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // A step of a dialogue: a text to wait for, then the keys typed at it.
   struct Step {
     std::string text;
@@ -49,7 +55,9 @@ class PtySession {
   std::string row(int r) const;
   std::string screen() const;
   // Waits for the program to end; its exit status, or -1 after the timeout.
-  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  int wait_exit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+  // What the program used (CPU time, peak memory), once wait_exit saw it end.
+  const struct rusage& usage() const { return usage_; }
   // Reads whatever the program writes during `time`.
   void drain(std::chrono::milliseconds time);
   // Everything the program wrote, as received.
@@ -92,6 +100,7 @@ class PtySession {
   std::string raw_;
   int status_ = -1;
   bool exited_ = false;
+  struct rusage usage_ {};
 };
 
 }  // namespace rentora::testing

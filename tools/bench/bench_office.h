@@ -19,6 +19,7 @@
 #include "rentormn/frame/startup.h"
 #include "rentormn/state/session.h"
 #include "support/harness.h"
+#include "tools/bench/floors.h"
 #include "tools/office_builder.h"
 
 namespace rentora::bench {
@@ -68,10 +69,10 @@ inline const OfficeTemplate& office(int capacity, int lines) {
   return *t;
 }
 
-// A fresh copy of an office's files in `dir`, on the disk before the run, so
-// that the run's own closing pays only for what it wrote.
-inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
-  for (const auto& f : std::filesystem::directory_iterator(t.path())) {
+// A fresh copy of the office files of folder `from` in `dir`, on the disk
+// before the run, so that the run's own closing pays only for what it wrote.
+inline void copy_office(const std::string& from, const testing::TempDir& dir) {
+  for (const auto& f : std::filesystem::directory_iterator(from)) {
     const std::string copy = dir.file(f.path().filename().string());
     std::filesystem::copy_file(f.path(), copy);
     const int fd = ::open(copy.c_str(), O_RDONLY);
@@ -80,6 +81,9 @@ inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
       ::close(fd);
     }
   }
+}
+inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
+  copy_office(t.path(), dir);
 }
 
 }  // namespace rentora::bench
@@ -92,13 +96,6 @@ inline void copy_office(const OfficeTemplate& t, const testing::TempDir& dir) {
 #include "common/printer.h"
 
 namespace rentora::bench {
-
-// The CPU time of this process so far, in seconds.
-inline double process_cpu_seconds() {
-  struct timespec ts {};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 // The system (kernel) part of this process's CPU time so far, in seconds.
 inline double process_system_seconds() {
@@ -182,28 +179,10 @@ class CountingFilePrinter : public PrinterPort {
 inline double bulk_floor(const std::string& dir, const std::vector<std::string>& files,
                          std::size_t printed_bytes, const std::string& printout,
                          double* system_seconds = nullptr) {
-  static std::vector<char> block(64 * 1024);
   const double start = process_cpu_seconds();
   const double system_start = process_system_seconds();
-  for (const std::string& name : files) {
-    const int fd = ::open((dir + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    off_t at = 0;
-    for (;;) {
-      const ssize_t n = ::pread(fd, block.data(), block.size(), at);
-      if (n <= 0) break;
-      at += n;
-    }
-    ::close(fd);
-  }
-  const int out = ::open(printout.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  for (std::size_t left = printed_bytes; left > 0;) {
-    const std::size_t n = std::min(left, block.size());
-    ssize_t ignored = ::write(out, block.data(), n);
-    (void)ignored;
-    left -= n;
-  }
-  ::close(out);
+  read_files(dir, files);
+  write_blocks(printout, printed_bytes);
   const double took = process_cpu_seconds() - start;
   if (system_seconds != nullptr) *system_seconds += process_system_seconds() - system_start;
   ::unlink(printout.c_str());
