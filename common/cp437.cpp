@@ -1,18 +1,9 @@
 #include "common/cp437.h"
 
 #include <array>
-#include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "common/printable_text.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 namespace rentora::cp437 {
 namespace {
@@ -54,182 +45,119 @@ std::optional<std::uint8_t> from_unicode(char32_t u) {
 
 namespace {
 
-// Writes the UTF-8 form of one code point at `o` (room for four bytes);
-// returns the end.
-char* put_utf8(char* o, char32_t u) {
+// The UTF-8 bytes of one code point.
+struct Utf8Form {
+  char bytes[4] = {};
+  std::uint8_t size = 0;
+};
+
+constexpr Utf8Form utf8_form(char32_t u) {
+  Utf8Form f;
   if (u < 0x80) {
-    *o++ = static_cast<char>(u);
+    f.bytes[f.size++] = static_cast<char>(u);
   } else if (u < 0x800) {
-    *o++ = static_cast<char>(0xC0 | (u >> 6));
-    *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    f.bytes[f.size++] = static_cast<char>(0xC0 | (u >> 6));
+    f.bytes[f.size++] = static_cast<char>(0x80 | (u & 0x3F));
   } else if (u < 0x10000) {
-    *o++ = static_cast<char>(0xE0 | (u >> 12));
-    *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    f.bytes[f.size++] = static_cast<char>(0xE0 | (u >> 12));
+    f.bytes[f.size++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    f.bytes[f.size++] = static_cast<char>(0x80 | (u & 0x3F));
   } else {
-    *o++ = static_cast<char>(0xF0 | (u >> 18));
-    *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    f.bytes[f.size++] = static_cast<char>(0xF0 | (u >> 18));
+    f.bytes[f.size++] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    f.bytes[f.size++] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    f.bytes[f.size++] = static_cast<char>(0x80 | (u & 0x3F));
   }
-  return o;
+  return f;
+}
+
+// The UTF-8 form of every PC character, made once.
+const std::array<Utf8Form, 256> kUtf8 = [] {
+  std::array<Utf8Form, 256> forms{};
+  for (std::size_t c = 0; c < forms.size(); ++c) {
+    forms[c] = utf8_form(to_unicode(static_cast<std::uint8_t>(c)));
+  }
+  return forms;
+}();
+
+// Appends the UTF-8 form of `pc_text`, a byte at a time. A text file leaves
+// out a CR before an LF and each printer control sequence (an escape and
+// its one command byte).
+void append_each(std::string& out, std::string_view pc_text, bool text_file) {
+  const char* p = pc_text.data();
+  const char* const end = p + pc_text.size();
+  while (p < end) {
+    const char c = *p++;
+    if (printable(c)) {
+      out += c;
+    } else if (text_file && c == '\r' && p < end && *p == '\n') {
+      // A line end: the LF alone.
+      out += '\n';
+      ++p;
+    } else if (text_file && c == '\x1B') {
+      // A printer control sequence means nothing in a text file: it is left
+      // out rather than shown as glyphs.
+      if (p < end) ++p;
+    } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\x1B') {
+      // Line ends, tabs, form feeds and escape bytes pass through as themselves.
+      out += c;
+    } else {
+      const Utf8Form& f = kUtf8[static_cast<std::uint8_t>(c)];
+      out.append(f.bytes, f.size);
+    }
+  }
+}
+
+// Printable text and line ends alone: it stands as it is, but that a text
+// file leaves out each CR before an LF.
+void append_plain(std::string& out, std::string_view pc_text, bool text_file) {
+  if (!text_file) {
+    out.append(pc_text);
+    return;
+  }
+  for (std::size_t cr; (cr = pc_text.find('\r')) != std::string_view::npos;) {
+    const bool before_lf = cr + 1 < pc_text.size() && pc_text[cr + 1] == '\n';
+    out.append(pc_text.substr(0, before_lf ? cr : cr + 1));
+    pc_text.remove_prefix(cr + 1);
+  }
+  out.append(pc_text);
+}
+
+// The same for any printed bytes: all at once when they are printable text
+// and line ends (nearly every send), else line by line, where a line of
+// printable ASCII stands as it is, with its line end.
+void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
+  if (all_printable_or_line_ends(pc_text)) {
+    append_plain(out, pc_text, text_file);
+    return;
+  }
+  while (!pc_text.empty()) {
+    const std::size_t lf = pc_text.find('\n');
+    const std::size_t length = lf == std::string_view::npos ? pc_text.size() : lf + 1;
+    const std::string_view line = pc_text.substr(0, length);
+    pc_text.remove_prefix(length);
+    // The text before its line end, and whether that is a CR LF a text file
+    // keeps as an LF alone.
+    const bool ended = line.back() == '\n';
+    const bool cr_lf = ended && line.size() > 1 && line[line.size() - 2] == '\r';
+    const std::string_view text = line.substr(0, line.size() - (cr_lf ? 2 : ended ? 1 : 0));
+    if (!all_printable(text)) {
+      append_each(out, line, text_file);
+    } else if (cr_lf && text_file) {
+      out.append(line.substr(0, text.size() + 1));
+      out.back() = '\n';
+    } else {
+      out.append(line);
+    }
+  }
 }
 
 }  // namespace
 
 void append_utf8(std::string& out, char32_t u) {
-  char bytes[4];
-  out.append(bytes, static_cast<std::size_t>(put_utf8(bytes, u) - bytes));
+  const Utf8Form f = utf8_form(u);
+  out.append(f.bytes, f.size);
 }
-
-namespace {
-
-#if defined(__SSE2__)
-// Bytes looked at in one step.
-constexpr std::size_t kStep = 16;
-
-// How many of the sixteen bytes at `p` lead as printable ASCII (16 when all do).
-unsigned plain_lead(const char* p) {
-  const unsigned mask = not_printable_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-  return mask == 0 ? 16 : static_cast<unsigned>(std::countr_zero(mask));
-}
-#else
-constexpr std::size_t kStep = 8;
-
-// How many of the eight bytes at `p` lead as printable ASCII (8 when all do).
-unsigned plain_lead(const char* p) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  const std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kTopBits;
-  const std::uint64_t x = w ^ (kOnes * 0x7F);
-  const std::uint64_t delete_char = (x - kOnes) & ~x & kTopBits;
-  const std::uint64_t other = (w & kTopBits) | below_space | delete_char;
-  if (other == 0) return 8;
-  if constexpr (std::endian::native != std::endian::little) {
-    unsigned n = 0;
-    while (printable(p[n])) ++n;
-    return n;
-  }
-  // A borrow only runs upward from a byte that is itself not plain, so the
-  // lowest flagged byte is the first one.
-  return static_cast<unsigned>(std::countr_zero(other)) / 8;
-}
-#endif
-
-// Room the converted form of `size` bytes may need: three bytes a character
-// and the slack of one wide step for whole-step copies.
-std::size_t converted_room(std::size_t size) {
-  return 3 * size + 32;
-}
-
-// Converts the byte at `p`, which is not printable ASCII, to `o`; both move
-// on past what was taken and written. A text file leaves out a CR before an
-// LF and each printer control sequence (an escape and its one command byte).
-[[gnu::always_inline]] inline void convert_other(char*& o, const char*& p, const char* end,
-                                                 bool text_file) {
-  const char ch = *p++;
-  const auto c = static_cast<std::uint8_t>(ch);
-  if (text_file && c == '\r' && p < end && *p == '\n') {
-    // A line end: the LF alone.
-    *o++ = '\n';
-    ++p;
-  } else if (text_file && c == 0x1B) {
-    // A printer control sequence (escape and its one command byte) means
-    // nothing in a text file: it is left out rather than shown as glyphs.
-    if (p < end) ++p;
-  } else if (c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0x1B) {
-    // Line ends, tabs, form feeds and escape bytes pass through as themselves.
-    *o++ = ch;
-  } else {
-    o = put_utf8(o, to_unicode(c));
-  }
-}
-
-// One step over the bytes at `p` (at least kStep of them): the step is stored
-// whole at `o`, and both go on after its leading plain bytes only; true when
-// all of them were plain.
-[[gnu::always_inline]] inline bool plain_step(char*& o, const char*& p) {
-  const unsigned n = plain_lead(p);
-  std::memcpy(o, p, kStep);
-  o += n;
-  p += n;
-  return n == kStep;
-}
-
-// Writes the UTF-8 form of `pc_text` at `o` (which has converted_room of
-// it); returns the end. Runs of printable ASCII are copied a step at a time.
-char* write_converted_by_steps(char* o, std::string_view pc_text, bool text_file) {
-  const char* p = pc_text.data();
-  const char* const end = p + pc_text.size();
-  while (p < end) {
-    if (static_cast<std::size_t>(end - p) >= kStep) {
-      if (plain_step(o, p)) continue;
-    } else if (printable(*p)) {
-      *o++ = *p++;
-      continue;
-    }
-    convert_other(o, p, end, text_file);
-  }
-  return o;
-}
-
-#if defined(__x86_64__) && defined(__SSE2__)
-// The same with steps of 32 bytes, for processors with AVX2 (asked at run
-// time); a shorter rest goes by the steps of 16.
-__attribute__((target("avx2"))) char* write_converted_by_wide_steps(char* o,
-                                                                   std::string_view pc_text,
-                                                                   bool text_file) {
-  const char* p = pc_text.data();
-  const char* const end = p + pc_text.size();
-  while (p < end) {
-    const auto left = static_cast<std::size_t>(end - p);
-    if (left >= 32) {
-      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-      // As signed bytes, those below 32 and those from 128 up are both "less than 32".
-      const __m256i other = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v),
-                                            _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x7F)));
-      const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(other));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), v);
-      if (mask == 0) {
-        o += 32;
-        p += 32;
-        continue;
-      }
-      const auto n = static_cast<unsigned>(std::countr_zero(mask));
-      o += n;
-      p += n;
-    } else if (left >= kStep) {
-      if (plain_step(o, p)) continue;
-    } else if (printable(*p)) {
-      *o++ = *p++;
-      continue;
-    }
-    convert_other(o, p, end, text_file);
-  }
-  return o;
-}
-
-char* write_converted(char* o, std::string_view pc_text, bool text_file) {
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide ? write_converted_by_wide_steps(o, pc_text, text_file)
-              : write_converted_by_steps(o, pc_text, text_file);
-}
-#else
-char* write_converted(char* o, std::string_view pc_text, bool text_file) {
-  return write_converted_by_steps(o, pc_text, text_file);
-}
-#endif
-
-void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
-  const std::size_t at = out.size();
-  out.resize(at + converted_room(pc_text.size()));
-  char* const end = write_converted(out.data() + at, pc_text, text_file);
-  out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
-}  // namespace
 
 std::string to_utf8(std::string_view pc_text) {
   std::string out;
@@ -239,14 +167,6 @@ std::string to_utf8(std::string_view pc_text) {
 
 void append_text_utf8(std::string& out, std::string_view printed) {
   append_converted(out, printed, true);
-}
-
-std::string_view text_utf8(std::string_view printed, ByteBuffer& room) {
-  room.clear();
-  char* const start = room.reserve(converted_room(printed.size()));
-  char* const end = write_converted(start, printed, true);
-  room.commit(static_cast<std::size_t>(end - start));
-  return room.view();
 }
 
 std::string from_utf8(std::string_view s) {

@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/byte_buffer.h"
-
 namespace rentora::cp437 {
 
 inline constexpr char kFullBlock = '\xDB';  // character 219, the solid block
@@ -26,9 +24,6 @@ std::string to_utf8(std::string_view pc_text);
 // as to_utf8, with each CR directly before an LF left out, and each printer
 // control sequence (an escape and its one command byte) left out.
 void append_text_utf8(std::string& out, std::string_view printed);
-// The same text written into `room` in place of what it held; the room
-// grows when it is too small and is never filled first. The result views it.
-std::string_view text_utf8(std::string_view printed, ByteBuffer& room);
 
 // Appends the UTF-8 form of one code point.
 void append_utf8(std::string& out, char32_t u);

@@ -5,11 +5,9 @@
 // at the top of a form.
 #include <string_view>
 
-namespace rentora {
+#include "common/printable_text.h"
 
-// True when a byte below 13 (among them the line end and the form feed,
-// which move the paper) is among the bytes.
-bool may_move_paper(std::string_view bytes);
+namespace rentora {
 
 class PagePosition {
  public:
@@ -19,12 +17,17 @@ class PagePosition {
   // 66th ends the form. A form feed ejects the form, and the line end sent
   // with it (a form feed is a line of its own) prints no line.
   void follow(std::string_view bytes);
-  // One line end after text with no line end or form feed in it; false (and
-  // nothing followed) just after a form feed, where the text itself counts.
-  bool line_end() {
-    if (after_form_feed_) return false;
-    if (++line_ == kFormLines) line_ = 0;
-    return true;
+  // The same for one finished line: its text, then its line end ("\n",
+  // which may follow a CR). A line of printable text moves the form by its
+  // line end alone.
+  void follow_line(std::string_view line) {
+    std::size_t text = line.size() - 1;
+    if (text > 0 && line[text - 1] == '\r') --text;
+    if (after_form_feed_ || !all_printable(std::string_view(line.data(), text))) {
+      follow(line);
+    } else if (++line_ == kFormLines) {
+      line_ = 0;
+    }
   }
   // Lines printed on the current form: 0 at the top of a form.
   int line() const { return line_; }

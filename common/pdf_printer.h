@@ -1,28 +1,21 @@
 #pragma once
 // The PDF destination: each print job becomes one PDF file, one page per
-// form (a form feed, or 66 lines), laid out as the office printer prints it:
-// 80 columns at 10 characters an inch and 6 lines an inch on US Letter, in
-// an embedded monospace font that has every character of the PC set.
+// form (a form feed, or 66 lines; see PdfDocument for the page). The pages
+// are drawn and written as the job's forms are finished, to a temporary
+// name in the destination's folder; the job's end puts the file in place
+// under its own name, and a job given up removes it, so that no half-written
+// file ever stands under a PDF's name.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/job_copy.h"
+#include "common/pdf_document.h"
+#include "common/printed_forms.h"
 #include "common/printer.h"
 
 namespace rentora {
-
-// The printed lines of each form, as the printer received them: a line end
-// ends a line, the 66th ends the form, a form feed ejects it (the line end
-// sent with it prints no line). Control sequences (an escape and its command
-// byte) take no place; a carriage return alone goes back to column 1 of the
-// same line. A form feed on a fresh form ejects no empty sheet.
-std::vector<std::vector<std::string>> printed_forms(std::string_view printed);
-
-// A PDF of the printed forms: US Letter pages, line n of a form 12 points
-// (1/6 inch) below line n - 1, column c 7.2 points (1/10 inch) right of
-// column c - 1 after a quarter-inch margin. Empty when cairo fails.
-std::string pdf_of_forms(const std::vector<std::vector<std::string>>& forms,
-                         std::string_view title);
 
 class PdfPrinter : public PrinterPort {
  public:
@@ -38,11 +31,12 @@ class PdfPrinter : public PrinterPort {
   PdfPrinter(const PdfPrinter&) = delete;
   PdfPrinter& operator=(const PdfPrinter&) = delete;
 
-  // The job's file is taken (created empty) at its first bytes, so that a
-  // folder that cannot be written is found there; the bytes are kept.
+  // The job's file is started at its first bytes, so that a folder that
+  // cannot be written is found there; each form finished is a page written.
+  // After a failure the next send starts the file again with the whole job.
   int send(std::string_view bytes) override;
-  // Lays out the pages and writes the file; a job without pages leaves none.
-  // A failure keeps the job for a retry.
+  // Writes the file's end and puts it in place; a job without pages leaves
+  // none. A failure keeps the job for a retry, which writes it again whole.
   int end_job() override;
   void drop_job() override;
   void name_job(std::string_view name) override;
@@ -51,15 +45,25 @@ class PdfPrinter : public PrinterPort {
   const std::vector<std::string>& files() const { return files_; }
 
  private:
-  int take_file();
+  // The file being written: its temporary name, the document, the forms.
+  int start_file();
+  int draw(std::string_view bytes);
+  int finish_file();
+  // Puts the finished temporary file in place under the first free name.
+  int place_file();
+  void abandon_file();
   void forget_job();
 
   std::string destination_;
   bool folder_ = false;
   std::string name_;  // the report of the running job
-  std::string path_;  // the job's file, once taken
+  std::string stem_;  // the job's file name without its extension, once known
+  JobCopy copy_;      // the job's bytes in the file so far, for a new start
+  // The file being written.
   int fd_ = -1;
-  std::string job_;  // the job's bytes as sent
+  std::string temporary_;
+  std::unique_ptr<PdfDocument> document_;
+  PrintedForms forms_;
   std::vector<std::string> files_;
 };
 

@@ -257,7 +257,10 @@ void features_visit(Session& s) {
     } else if (choice == 5) {
       user_comments(con, v.sheet);
     } else if (choice == 6) {
+      // Each sheet printed is a print job of its own.
+      s.printer.name_job("features");
       print_features_sheet(s, v.P, v.tenant_name, v.address, v.sheet);
+      s.printer.end_job();
     } else {
       break;
     }

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/text.h"
-#include "rentormn/state/session.h"
-#include "rentormn/reports/statement.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/reports/statement.h"
+#include "rentormn/state/session.h"
 
 namespace rentora {
 namespace {
@@ -68,12 +68,10 @@ void print_inactive_ledger(Session& s, const LedgerBook& book) {
   }
 }
 
-}  // namespace
-
-void ledger_print_command(Session& s, const LedgerBook& book) {
+// The command's questions and its statement.
+void print_statement_of_ledger(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   StatementOptions& o = s.report.options;
-  PrintCommandKey command(s.ledger);
 
   // The questions use the bottom row; the ledger stays visible above.
   con.set_window(25, 25);
@@ -119,6 +117,16 @@ void ledger_print_command(Session& s, const LedgerBook& book) {
     if (s.printer.column() > 1) s.printer.newline();
     s.printer.form_feed();
   }
+}
+
+}  // namespace
+
+void ledger_print_command(Session& s, const LedgerBook& book) {
+  PrintCommandKey command(s.ledger);
+  // The statement is a print job of its own, ended when the command is done.
+  s.printer.name_job("statement");
+  print_statement_of_ledger(s, book);
+  s.printer.end_job();
 }
 
 }  // namespace rentora

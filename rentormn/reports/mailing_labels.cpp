@@ -127,6 +127,8 @@ void mailing_labels(Session& s) {
   Console& con = s.con;
   ReportState& r = s.report;
   open_report_file(s, Channel::Name);
+  // Labels on continuous stock: no form feed, not even at the job's end.
+  s.printer.leave_form_at_end();
   alignment(s);
   for (;;) {
     char type = 'T';

@@ -153,6 +153,8 @@ void year_end_backup(Session& s) {
 void year_end_closing(Session& s) {
   Printer& p = s.printer;
   ReportState& r = s.report;
+  // The printout runs on over the forms; its end is its own form feed.
+  p.leave_form_at_end();
   open_report_file(s, Channel::Name);
   open_report_file(s, Channel::Ledger);
   ClosingDates dates;

@@ -351,7 +351,11 @@ void quick_posting(Session& s) {
     s.files.close(Channel::Ledger);
     return;
   }
-  if (v.journal) print_journal_heading(s);
+  if (v.journal) {
+    // The journal runs on over the forms; its end is its own form feed.
+    s.printer.leave_form_at_end();
+    print_journal_heading(s);
+  }
   draw_posting_screen(s);
   for (;;) {
     const int P = choose_property(s);

@@ -6,15 +6,16 @@
 
 namespace rentora {
 
-ErrorClass classify(int code, bool shared_trap) {
+ErrorClass classify(int code) {
   switch (code) {
+    // A printer that is not there (68) is a printer failure in both traps:
+    // only a printer destination raises it, and the user can mend it.
     case error::kDeviceTimeout:
     case error::kDeviceFault:
     case error::kOutOfPaper:
     case error::kDeviceIo:
-      return ErrorClass::Printer;
     case error::kDeviceUnavailable:
-      return shared_trap ? ErrorClass::Unexpected : ErrorClass::Printer;
+      return ErrorClass::Printer;
     case error::kDiskFull:
       return ErrorClass::DiskFull;
     case error::kFileAlreadyOpen:
@@ -81,7 +82,7 @@ void ErrorTraps::main_trap(const RuntimeError& e) {
   const int col = past_row_end ? 1 : con.screen().col();
   con.normal();
   con.whole_window();
-  switch (classify(e.code, false)) {
+  switch (classify(e.code)) {
     case ErrorClass::Printer: {
       con.clear();
       con.print("PRINTER NOT READY....");
@@ -132,7 +133,7 @@ bool ErrorTraps::file_in_use_quit() {
 void ErrorTraps::shared_trap(const RuntimeError& e) {
   // This trap prints in whatever window and colours are current.
   Console& con = s_.con;
-  switch (classify(e.code, true)) {
+  switch (classify(e.code)) {
     case ErrorClass::Printer: {
       con.clear();
       con.print("PRINTER NOT READY....");

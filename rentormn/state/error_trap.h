@@ -20,8 +20,8 @@ struct RestartProgram {};
 
 // The classes of error codes the traps tell apart.
 enum class ErrorClass { Printer, DiskFull, Reopen, FileInUse, Unexpected };
-// `shared_trap`: the shared-routine trap treats code 68 as unexpected.
-ErrorClass classify(int code, bool shared_trap);
+// The same in both traps.
+ErrorClass classify(int code);
 
 class ErrorTraps : public ErrorHandler {
  public:

@@ -11,7 +11,7 @@ namespace rentora {
 namespace {
 
 // The conversion a character at a time, as the printout's plain file is to
-// receive it: the measure for the conversion by whole steps.
+// receive it: the measure for the conversion by runs of plain text.
 std::string one_at_a_time(const std::string& printed) {
   std::string out;
   for (std::size_t i = 0; i < printed.size(); ++i) {
@@ -30,9 +30,8 @@ std::string one_at_a_time(const std::string& printed) {
   return out;
 }
 
-// Printed bytes with one byte that is not plain text at every place in and
-// around the steps of the conversion (of 16 bytes, and of 32 where the
-// processor has AVX2).
+// Printed bytes with one byte that is not plain text at every place of a
+// run of plain text, at its ends and past them.
 struct ConversionCase {
   const char* name;
   std::string special;
@@ -48,12 +47,10 @@ TEST_P(PlainFileText, IsTheSameWhereverTheCharacterFalls) {
       std::string printed;
       for (std::size_t i = 0; i < length; ++i) printed.push_back(static_cast<char>('A' + i % 26));
       printed.insert(std::min(at, printed.size()), special);
-      ByteBuffer room;
-      EXPECT_EQ(std::string(cp437::text_utf8(printed, room)), one_at_a_time(printed))
-          << "at " << at << ", " << printed.size() << " bytes";
       std::string appended = "KEPT";
       cp437::append_text_utf8(appended, printed);
-      EXPECT_EQ(appended, "KEPT" + one_at_a_time(printed));
+      EXPECT_EQ(appended, "KEPT" + one_at_a_time(printed))
+          << "at " << at << ", " << printed.size() << " bytes";
     }
   }
 }
@@ -69,12 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Characters, PlainFileText,
                                            ConversionCase{"EscapeAtTheEnd", "\x1B"},
                                            ConversionCase{"SpaceAndTilde", " ~"}),
                          [](const auto& i) { return std::string(i.param.name); });
-
-TEST(PlainFileText, ARoomKeptFromALongerSendHoldsOnlyTheNewText) {
-  ByteBuffer room;
-  (void)cp437::text_utf8(std::string(200, '\xB3'), room);
-  EXPECT_EQ(cp437::text_utf8("AB\r\n", room), "AB\n");
-}
 
 }  // namespace
 }  // namespace rentora

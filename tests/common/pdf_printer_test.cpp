@@ -1,6 +1,7 @@
 #include "common/pdf_printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,16 +16,37 @@
 
 #include "common/cp437.h"
 #include "support/case_names.h"
+#include "support/child_process.h"
 #include "support/harness.h"
+#include "support/printouts.h"
 
 namespace rentora {
 namespace {
 
+using testing::command_output;
+using testing::files_in;
 using testing::golden;
+using testing::pdf_pages;
+using testing::poppler_installed;
 using testing::read_file;
 using testing::TempDir;
 
 // ---- Forms of the printed bytes ----------------------------------------------
+
+// The forms of a job's bytes, sent in pieces of `piece` bytes (0: at once).
+std::vector<PrintedForms::Form> printed_forms(std::string_view printed, std::size_t piece = 0) {
+  std::vector<PrintedForms::Form> forms;
+  PrintedForms following;
+  const auto take = [&](const PrintedForms::Form& form) {
+    forms.push_back(form);
+    return 0;
+  };
+  for (std::size_t at = 0; at < printed.size(); at += piece == 0 ? printed.size() : piece) {
+    following.follow(printed.substr(at, piece == 0 ? printed.size() : piece), take);
+  }
+  following.end(take);
+  return forms;
+}
 
 struct FormCase {
   const char* name;
@@ -38,17 +60,21 @@ std::string lines_of(int n) {
   return out;
 }
 
-class PrintedForms : public ::testing::TestWithParam<FormCase> {};
+class FormsOfPrintedBytes : public ::testing::TestWithParam<FormCase> {};
 
-TEST_P(PrintedForms, FormsEndAtFormFeedsAndAfterSixtySixLines) {
+// Wherever the bytes are cut into sends, the forms are the same.
+TEST_P(FormsOfPrintedBytes, EndAtFormFeedsAndAfterSixtySixLines) {
   const auto forms = printed_forms(GetParam().printed);
   std::vector<std::size_t> lines;
   for (const auto& form : forms) lines.push_back(form.size());
   EXPECT_EQ(lines, GetParam().lines);
+  for (const std::size_t piece : {1, 2, 3, 7}) {
+    EXPECT_EQ(printed_forms(GetParam().printed, piece), forms) << piece;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintedForms,
+    Cases, FormsOfPrintedBytes,
     ::testing::Values(
         FormCase{"nothing", "", {}}, FormCase{"control_bytes_only", "\x1b\x45", {}},
         FormCase{"one_line_unended", "TOTAL", {1}},
@@ -61,34 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return testing::case_name(c.param.name); });
 
 TEST(PrintedFormsText, ControlSequencesTakeNoColumnAndALoneReturnStrikesOver) {
-  const auto forms = printed_forms(
+  const std::string printed =
       "\x1b\x45"
       "BAL\x1b\x46"
-      "ANCE\r\nNAME\r____  X\r\n");
-  ASSERT_EQ(forms.size(), 1u);
-  EXPECT_EQ(forms[0], (std::vector<std::string>{"BALANCE", "NAME  X"}));
+      "ANCE\r\nNAME\r____  X\r\n";
+  for (const std::size_t piece : {0, 1, 4}) {
+    const auto forms = printed_forms(printed, piece);
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0], (std::vector<std::string>{"BALANCE", "NAME  X"})) << piece;
+  }
 }
 
 // ---- Reading the PDF back with poppler-utils -----------------------------------
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-bool poppler_installed() {
-  static const bool installed =
-      std::system(
-          "{ command -v pdfinfo && command -v pdftotext && command -v pdffonts; }"
-          " >/dev/null 2>&1") == 0;
-  return installed;
-}
 
 std::vector<std::string> split(const std::string& text, char at) {
   std::vector<std::string> parts;
@@ -176,20 +186,21 @@ std::string unescaped(std::string s) {
   return s;
 }
 
-// The words of every page of a PDF at the line and column where they stand:
-// columns of 7.2 points after the 18-point margin, lines of 12 points.
+// The words of every page of a PDF at the line and column where they stand,
+// on the page's grid of lines and columns.
 std::vector<Words> pdf_words(const std::string& pdf) {
   std::vector<Words> pages;
   const std::regex word(
       R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="-?[0-9.]+" yMax="(-?[0-9.]+)">([^<]*)</word>)re");
-  for (const std::string& line : split(run("pdftotext -bbox '" + pdf + "' -"), '\n')) {
+  for (const std::string& line : split(command_output("pdftotext -bbox '" + pdf + "' -"), '\n')) {
     if (line.find("<page ") != std::string::npos) pages.emplace_back();
     std::smatch m;
     if (pages.empty() || !std::regex_search(line, m, word)) continue;
     const double x = std::stod(m[1]);
     const double middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
-    const int column = static_cast<int>(std::lround((x - 18) / 7.2));
-    const int row = static_cast<int>(middle / 12);
+    const int column =
+        static_cast<int>(std::lround((x - pdf_page::kLeft) / pdf_page::kColumnWidth));
+    const int row = static_cast<int>((middle - pdf_page::kTop) / pdf_page::kLineHeight);
     pages.back()[{row, column}] = unescaped(m[4]);
   }
   return pages;
@@ -220,13 +231,13 @@ TEST_P(PdfPrintout, EveryFormIsALetterPageWithTheTextOfThePlainFilePrintout) {
   const std::string printed = golden(GetParam().golden);
   const std::string pdf = print_job(dir.file("job.pdf"), printed);
 
-  const std::string info = run("pdfinfo '" + pdf + "'");
+  const std::string info = command_output("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.find("Pages:           " + std::to_string(GetParam().pages) + "\n"),
             std::string::npos)
       << info;
   EXPECT_NE(info.find("Page size:       612 x 792 pts"), std::string::npos) << info;
   // Every font is embedded (the "emb" column of pdffonts).
-  const auto fonts = split(run("pdffonts '" + pdf + "'"), '\n');
+  const auto fonts = split(command_output("pdffonts '" + pdf + "'"), '\n');
   ASSERT_GE(fonts.size(), 3u);
   for (std::size_t i = 2; i < fonts.size(); ++i) {
     EXPECT_NE(fonts[i].find(" yes "), std::string::npos) << fonts[i];
@@ -234,7 +245,7 @@ TEST_P(PdfPrintout, EveryFormIsALetterPageWithTheTextOfThePlainFilePrintout) {
 
   const auto plain = plain_pages(printed);
   ASSERT_EQ(plain.size(), static_cast<std::size_t>(GetParam().pages));
-  auto layout = split(run("pdftotext -layout '" + pdf + "' -"), '\f');
+  auto layout = split(command_output("pdftotext -layout '" + pdf + "' -"), '\f');
   ASSERT_GE(layout.size(), plain.size());
   const auto placed = pdf_words(pdf);
   ASSERT_EQ(placed.size(), plain.size());
@@ -267,16 +278,65 @@ TEST(PdfCharacters, BoxDrawingAndAccentedCharactersComeBackAsPrinted) {
   EXPECT_EQ(placed[0].at({0, 0}), "╔══════╗");
 }
 
-// ---- Files and folders -------------------------------------------------------------
+// ---- The page's margin ---------------------------------------------------------------
 
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
+// The characters that reach furthest fill a whole form: the solid block
+// fills its cell and beyond, box strokes meet the lines above and below,
+// descenders go below the line. Drawn at 144 dots an inch, no dot of ink
+// lies within a quarter inch of the paper's edge, and the form still takes
+// the page.
+TEST(PdfPage, EveryCharacterOfAFullFormStaysAQuarterInchInsideThePapersEdge) {
+  if (!poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
+  std::string printed;
+  for (int line = 0; line < 66; ++line) {
+    printed += line == 1    ? std::string(80, '\xBA')
+               : line == 64 ? std::string(40, 'g') + std::string(40, '_')
+               : line == 65 ? std::string(80, '\xC5')
+                            : std::string(80, '\xDB');
+    printed += "\r\n";
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  TempDir dir;
+  const std::string pdf = print_job(dir.file("full.pdf"), printed);
+  // A grey map: "P5", width, height, 255, then a byte a dot, row by row.
+  const std::string map = command_output("pdftoppm -r 144 -gray '" + pdf + "' | cat");
+  std::istringstream in(map);
+  std::string magic;
+  int width = 0, height = 0, top = 0;
+  in >> magic >> width >> height >> top;
+  in.get();
+  ASSERT_EQ(magic, "P5");
+  ASSERT_EQ(width, 1224);  // 8.5 inches
+  ASSERT_EQ(height, 1584);
+  const std::string dots = map.substr(static_cast<std::size_t>(in.tellg()));
+  ASSERT_EQ(dots.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  int left = width, right = -1, first = height, last = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (static_cast<unsigned char>(dots[static_cast<std::size_t>(y * width + x)]) == 255)
+        continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      first = std::min(first, y);
+      last = std::max(last, y);
+    }
+  }
+  constexpr int kQuarterInch = 36;
+  EXPECT_GE(left, kQuarterInch);
+  EXPECT_LT(right, width - kQuarterInch);
+  EXPECT_GE(first, kQuarterInch);
+  EXPECT_LT(last, height - kQuarterInch);
+  // 66 lines and 80 columns fill nearly all that is left.
+  EXPECT_GT(last - first, static_cast<int>(2 * 66 * pdf_page::kLineHeight));
+  EXPECT_GT(right - left, static_cast<int>(2 * 80 * pdf_page::kColumnWidth) - 2);
 }
+
+TEST(PdfPage, LinesAndColumnsKeepThePrintersProportionsCentredOnThePage) {
+  EXPECT_DOUBLE_EQ(pdf_page::kLineHeight / pdf_page::kColumnWidth, 12 / 7.2);
+  EXPECT_DOUBLE_EQ(pdf_page::kLeft * 2 + 80 * pdf_page::kColumnWidth, pdf_page::kWidth);
+  EXPECT_DOUBLE_EQ(pdf_page::kTop * 2 + 66 * pdf_page::kLineHeight, pdf_page::kHeight);
+}
+
+// ---- Files and folders -------------------------------------------------------------
 
 TEST(PdfDestination, PdfPathsAndFoldersAreTheDestinationsThatTakePdf) {
   TempDir dir;
@@ -304,7 +364,7 @@ TEST(PdfDestination, AFileNameInUseGetsTheNextNumberAndNothingIsOverwritten) {
                                                             "statements-4.pdf", "statements.pdf"}));
   EXPECT_EQ(read_file(dir.file("statements-2.pdf")), "KEEP");
   if (poppler_installed()) {
-    EXPECT_NE(run("pdftotext '" + dir.file("statements-4.pdf") + "' -").find("THIRD"),
+    EXPECT_NE(command_output("pdftotext '" + dir.file("statements-4.pdf") + "' -").find("THIRD"),
               std::string::npos);
   }
 }
@@ -354,6 +414,89 @@ TEST(PdfDestination, AFolderThatCannotBeWrittenIsAPrinterNotThere) {
     ::mkdir(locked.c_str(), 0500);
     DestinationPrinter port(locked);
     EXPECT_EQ(port.send("LINE\r\n"), error::kDeviceUnavailable);
+  }
+}
+
+// ---- Pages written as the job goes ------------------------------------------------
+
+// A form of `lines` numbered lines ended by a form feed.
+std::string form_of(int number, int lines = 60) {
+  std::string form;
+  for (int i = 0; i < lines; ++i) form += "FORM " + std::to_string(number) + " LINE\r\n";
+  return form + "\f\r\n";
+}
+
+std::uintmax_t size_of(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::file_size(path, ignored);
+}
+
+// Each form is drawn and written when it is finished, under a temporary
+// name beside the file; the job's end puts the file in place whole.
+TEST(PdfStreaming, EachFinishedFormIsWrittenAtOnceAndTheFileTakesItsNameAtTheEnd) {
+  TempDir dir;
+  DestinationPrinter port(dir.path() + "/");
+  port.name_job("statements");
+  std::vector<std::uintmax_t> sizes;
+  for (int form = 1; form <= 3; ++form) {
+    ASSERT_EQ(port.send(form_of(form)), 0);
+    const auto names = files_in(dir.path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].ends_with("-statements.pdf.part")) << names[0];
+    sizes.push_back(size_of(dir.file(names[0])));
+  }
+  EXPECT_LT(sizes[0], sizes[1]) << "the second page was written with its form";
+  EXPECT_LT(sizes[1], sizes[2]) << "the third page was written with its form";
+  ASSERT_EQ(port.end_job(), 0);
+  const auto names = files_in(dir.path());
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(names[0].ends_with("-statements.pdf")) << names[0];
+  if (poppler_installed()) {
+    EXPECT_EQ(pdf_pages(dir.file(names[0])), 3);
+  }
+}
+
+// A job given up leaves no file, finished or not.
+TEST(PdfStreaming, AJobGivenUpLeavesNoFile) {
+  TempDir dir;
+  for (const std::string& destination : {dir.path() + "/", dir.file("statements.pdf")}) {
+    DestinationPrinter port(destination);
+    ASSERT_EQ(port.send(form_of(1) + form_of(2)), 0);
+    port.drop_job();
+    EXPECT_TRUE(files_in(dir.path()).empty()) << destination;
+    ASSERT_EQ(port.end_job(), 0) << "nothing is left of the job";
+    EXPECT_TRUE(files_in(dir.path()).empty()) << destination;
+  }
+}
+
+// A file that cannot be written part-way (here past the file-size limit,
+// a full disk) is removed; the retry writes the whole job again.
+TEST(PdfStreaming, AFailedPageRemovesThePartialFileAndTheRetryWritesTheWholeJob) {
+  TempDir dir;
+  const auto r = testing::in_child([&] {
+    struct rlimit limit {};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 20000;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    DestinationPrinter port(dir.file("job.pdf"));
+    int code = 0;
+    int form = 0;
+    while (code == 0 && form < 200) code = port.send(form_of(++form));
+    std::string report = std::to_string(code) + " after " + std::to_string(form > 2) + " ";
+    report += std::to_string(files_in(dir.path()).size()) + " ";
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    report += std::to_string(port.send(form_of(form))) + " ";
+    report += std::to_string(port.end_job()) + " " + std::to_string(form);
+    return report;
+  });
+  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal;
+  // The failure, past the first forms; no file left; the retry and the end.
+  const int forms = std::stoi(r.output.substr(r.output.rfind(' ')));
+  EXPECT_EQ(r.output, std::to_string(error::kDiskFull) + " after 1 0 0 0 " + std::to_string(forms));
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"job.pdf"});
+  if (poppler_installed()) {
+    EXPECT_EQ(pdf_pages(dir.file("job.pdf")), forms);
   }
 }
 

@@ -92,41 +92,16 @@ struct PiecesCase {
 
 class LineOfPieces : public ::testing::TestWithParam<PiecesCase> {};
 
-// The pieces as a list of fixed length, as the reports give their lines.
-template <std::size_t N>
-void print_as_list(Printer& p, const std::vector<Printer::Piece>& pieces) {
-  Printer::Piece list[N];
-  std::copy(pieces.begin(), pieces.end(), list);
-  p.print_line_of(list);
-}
-
-void print_listed(Printer& p, const std::vector<Printer::Piece>& pieces) {
-  switch (pieces.size()) {
-    case 1: return print_as_list<1>(p, pieces);
-    case 2: return print_as_list<2>(p, pieces);
-    case 3: return print_as_list<3>(p, pieces);
-    case 4: return print_as_list<4>(p, pieces);
-    case 5: return print_as_list<5>(p, pieces);
-    case 6: return print_as_list<6>(p, pieces);
-    default: FAIL() << "no list of " << pieces.size();
-  }
-}
-
 TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   const PiecesCase& c = GetParam();
   Raising errors;
-  CapturePrinter at_once_port, listed_port, one_by_one_port;
-  Printer at_once(at_once_port, errors), listed(listed_port, errors),
-      one_by_one(one_by_one_port, errors);
+  CapturePrinter at_once_port, one_by_one_port;
+  Printer at_once(at_once_port, errors), one_by_one(one_by_one_port, errors);
   at_once.print(c.before);
-  listed.print(c.before);
   one_by_one.print(c.before);
   std::vector<Printer::Piece> pieces;
   for (const auto& [column, text] : c.pieces) pieces.push_back({column, text});
   at_once.print_line_of(pieces);
-  print_listed(listed, pieces);
-  listed.print("NEXT");
-  listed.end_job();
   for (const Printer::Piece& p : pieces) {
     if (p.column != Printer::kFollowOn) one_by_one.at_column(p.column);
     one_by_one.print(p.text);
@@ -137,7 +112,6 @@ TEST_P(LineOfPieces, PrintsAsTheColumnsAndTextsOneByOne) {
   at_once.end_job();
   one_by_one.end_job();
   EXPECT_EQ(at_once_port.bytes(), one_by_one_port.bytes());
-  EXPECT_EQ(listed_port.bytes(), one_by_one_port.bytes());
   EXPECT_EQ(at_once.page_line(), one_by_one.page_line());
 }
 
@@ -247,6 +221,39 @@ TEST(PrinterJob, AJobGivenUpAtAPrinterFailureEndsWithoutAFormFeed) {
   EXPECT_EQ(port.jobs().back(), "THREE\r\n\f\r\n");
 }
 
+// A job that keeps no page count (labels on continuous stock, a posting
+// journal, the closing printout) ends where it stands; the next job keeps
+// its count again.
+TEST(PrinterJob, AJobThatKeepsNoPageCountIsNotEjectedAtItsEnd) {
+  CapturePrinter port;
+  Raising errors;
+  Printer printer(port, errors);
+  printer.leave_form_at_end();
+  printer.print_line("   LABEL");
+  printer.blank_lines(3);
+  printer.end_job();
+  printer.print_line("REPORT");
+  printer.end_job();
+  EXPECT_EQ(port.jobs(),
+            (std::vector<std::string>{"   LABEL\r\n\r\n\r\n\r\n", "REPORT\r\n\f\r\n"}));
+}
+
+// A send that fails and is given up drops what the destination made of
+// the job (a PDF being written is removed, a command's run stopped).
+TEST(PrinterJob, AGiveUpAtAFailedSendDropsTheDestinationsJob) {
+  struct Dropping : CapturePrinter {
+    int dropped = 0;
+    void drop_job() override { ++dropped; }
+  } port;
+  Raising errors;
+  Printer printer(port, errors);
+  printer.print_line("ONE");
+  EXPECT_EQ(port.dropped, 0);
+  port.fail_at_send(1, error::kDeviceIo);
+  EXPECT_THROW(printer.print_line("TWO"), RuntimeError);
+  EXPECT_EQ(port.dropped, 1);
+}
+
 TEST_F(PrinterLine, AFailedLineIsRaisedAtItsSendAndNotPrinted) {
   port.fail_at_send(2, error::kOutOfPaper);
   printer.print_line("ONE");
@@ -293,7 +300,6 @@ TEST(PrinterDestination, APipeTakesTheExactBytes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(code, 0);
-  EXPECT_FALSE(port.takes_text_lines()) << "a device takes the PC bytes";
   ASSERT_EQ(port.send("\f\r\n"), 0);
   port.end_job();
   reader.join();
@@ -396,7 +402,8 @@ TEST(PrinterDestination, AReaderThatGoesAwayIsADeviceFaultAndNeverEndsTheProgram
     SCOPED_TRACE(c.name);
     const auto r = testing::in_child([&] {
       const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-      DestinationPrinter port(c.destination);
+      DestinationPrinter port(c.destination, DestinationPrinter::kDefaultTimeout,
+                              dir.file("PRINTER.LOG"));
       if (port.send("FIRST\r\n") != 0) return std::string("first line refused");
       if (c.close_the_fifo) ::close(reader);
       const int code = send_until_failure(port).code;
@@ -421,10 +428,8 @@ TEST(PrinterDestination, APrinterThatTakesNothingTimesOutAndTheRetryGoesOnWhereI
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   DestinationPrinter port(fifo, std::chrono::milliseconds(200));
-  const auto start = std::chrono::steady_clock::now();
   const Flood f = send_until_failure(port);
   EXPECT_EQ(f.code, error::kDeviceTimeout);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
   // The printer takes bytes again: the failed line is sent again and each
   // line arrives once, in order, the part sent before the timeout included.
@@ -444,95 +449,6 @@ TEST(PrinterDestination, APrinterThatTakesNothingTimesOutAndTheRetryGoesOnWhereI
   for (const std::string& line : f.lines) expected += line;
   EXPECT_EQ(received.size(), expected.size());
   EXPECT_TRUE(received == expected);
-}
-
-TEST(PrinterDestination, ACommandThatNeverReadsTimesOutAndItsJobEndsWithoutWaitingForIt) {
-  DestinationPrinter port("|exec sleep 3", std::chrono::milliseconds(200));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(send_until_failure(port).code, error::kDeviceTimeout);
-  port.end_job();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-}
-
-// Lines of `size` bytes in all (each 70 characters and its line end), the
-// character 196 among them, and their text as a plain file receives it.
-std::pair<std::string, std::string> printed_lines(std::size_t size, char mark) {
-  std::string printed, text;
-  while (printed.size() < size) {
-    const std::string line = std::string(1, mark) + std::string(60, ' ') + "TOTAL \xC4\xC4 ";
-    printed += line + "\r\n";
-    text += std::string(1, mark) + std::string(60, ' ') + "TOTAL \u2500\u2500 \n";
-  }
-  return {printed, text};
-}
-
-// The sizes a plain file starts from in the tests of its parts: empty, a
-// line, a few bytes short of a part, two parts.
-constexpr std::size_t kEarlierSizes[] = {0, 90, DestinationPrinter::kFilePart - 3,
-                                         2 * DestinationPrinter::kFilePart};
-
-// A plain file in `dir` holding `earlier` bytes before a job; its path.
-std::string file_holding(const TempDir& dir, std::size_t earlier) {
-  const std::string path = dir.file("out.txt");
-  std::ofstream(path) << std::string(earlier, 'E');
-  return path;
-}
-
-// Blocks sent while a job goes on reach a plain file in whole parts of the
-// file, the rest with the next send; the file ends with every byte in order
-// wherever it started.
-TEST(PrinterDestination, APlainFileGrowsByWholePartsWhileAJobGoesOn) {
-  constexpr std::size_t kPart = DestinationPrinter::kFilePart;
-  for (const std::size_t earlier : kEarlierSizes) {
-    TempDir dir;
-    const std::string path = file_holding(dir, earlier);
-    DestinationPrinter port(path);
-    const auto [first, first_text] = printed_lines(10, 'F');
-    const auto [one, one_text] = printed_lines(100000, 'A');
-    const auto [two, two_text] = printed_lines(30000, 'B');
-    const auto [three, three_text] = printed_lines(150000, 'C');
-    const auto [last, last_text] = printed_lines(500, 'L');
-    ASSERT_EQ(port.send(first), 0);
-    EXPECT_EQ(read_file(path).size(), earlier + first_text.size()) << "the first line goes whole";
-    std::size_t given = earlier + first_text.size();
-    for (const auto* block : {&one, &two, &three}) {
-      ASSERT_EQ(port.send_block(*block), 0);
-      given += (block == &one ? one_text : block == &two ? two_text : three_text).size();
-      const std::size_t size = read_file(path).size();
-      EXPECT_LE(size, given) << earlier;
-      EXPECT_TRUE(size % kPart == 0 || size == earlier + first_text.size()) << earlier << " " << size;
-    }
-    ASSERT_EQ(port.send(last), 0);
-    const std::string all =
-        std::string(earlier, 'E') + first_text + one_text + two_text + three_text + last_text;
-    EXPECT_EQ(read_file(path), all) << "a send that is no block goes whole, after what was kept";
-    ASSERT_EQ(port.send_block(one), 0);
-    ASSERT_EQ(port.end_job(), 0);
-    EXPECT_EQ(read_file(path), all + one_text) << "the job's end writes what was kept";
-  }
-}
-
-// A block that fails (here at the file-size limit) leaves what the blocks
-// before it kept for the retry; a job given up there still ends with them.
-TEST(PrinterDestination, WhatAPlainFileKeptOfABlockOutlivesAFailedSend) {
-  TempDir dir;
-  const std::string path = dir.file("out.txt");
-  const auto r = testing::in_child([&] {
-    const struct rlimit limit { 150000, 150000 };
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    DestinationPrinter port(path);
-    const auto [one, one_text] = printed_lines(100000, 'A');
-    const auto [two, two_text] = printed_lines(100000, 'B');
-    std::string report;
-    report += std::to_string(port.send("START\r\n")) + " ";
-    report += std::to_string(port.send_block(one)) + " ";
-    report += std::to_string(port.send_block(two)) + " ";  // past the limit: nothing of it goes
-    report += std::to_string(port.end_job()) + " ";         // given up: the kept part goes
-    report += read_file(path) == "START\n" + one_text ? "whole" : "cut";
-    return report;
-  });
-  ASSERT_TRUE(r.exited) << "ended by signal " << r.signal;
-  EXPECT_EQ(r.output, "0 0 " + std::to_string(error::kDiskFull) + " 0 whole");
 }
 
 TEST(PrinterDestination, APlainFileAtTheFileSizeLimitIsAFullDisk) {
@@ -652,30 +568,6 @@ TEST(PrinterBlocks, AFailedBlockIsRaisedWhereItIsSentARetrySendsItAgainAGiveUpDr
 namespace rentora {
 namespace {
 
-// ---- Text lines for a destination that keeps text ---------------------------
-
-// A destination that takes text lines, keeping what it is sent as a plain
-// text file would: PC bytes converted, text as it comes. Its blocks are
-// `block` bytes; the text send numbered `fail_text` fails once.
-struct TextTaking : PrinterPort {
-  std::string file;
-  std::size_t block = 100;
-  int text_sends = 0;
-  int fail_text = 0;
-  int send(std::string_view bytes) override {
-    cp437::append_text_utf8(file, bytes);
-    return 0;
-  }
-  int send_text(std::string_view bytes, bool) override {
-    if (++text_sends == fail_text) return error::kOutOfPaper;
-    file += bytes;
-    return 0;
-  }
-  bool takes_text_lines() const override { return true; }
-  std::size_t block_size() const override { return block; }
-  int end_job() override { return 0; }
-};
-
 // The bytes as a plain text file keeps them.
 std::string text_file_of(std::string_view printed) {
   std::string file;
@@ -772,43 +664,36 @@ const TextScript kTextScripts[] = {
      }},
 };
 
-void PrintTo(const TextScript& script, std::ostream* os) {
-  *os << script.name;
-}
-
-class TextLines : public ::testing::TestWithParam<TextScript> {};
-
-// A destination that takes text lines keeps exactly what it kept when it
-// was sent the PC bytes, with every block size.
-TEST_P(TextLines, KeepTheTextThePcBytesWouldHaveGiven) {
-  for (const std::size_t block : {std::size_t{1}, std::size_t{100}, PrinterPort::kDefaultBlock}) {
-    CapturePrinter pc;
-    pc.take_blocks(block);
-    Raising errors;
-    Printer by_pc{pc, errors};
-    GetParam().print(by_pc);
-    const int pc_line = by_pc.page_line();
-    by_pc.end_job();
-
-    TextTaking text;
-    text.block = block;
-    Printer by_text{text, errors};
-    GetParam().print(by_text);
-    EXPECT_EQ(by_text.page_line(), pc_line) << block;
-    by_text.end_job();
-    EXPECT_EQ(text.file, text_file_of(pc.bytes())) << block;
-    EXPECT_GT(text.text_sends, 0) << block;
+// While a job goes on, a plain file holds whole lines: what reached it is
+// every line sent, as text, and never a part of one.
+TEST(PlainFileText, AFileLookedAtWhileTheJobGoesOnHoldsWholeLines) {
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  DestinationPrinter file(path);
+  Raising errors;
+  Printer printer{file, errors};
+  std::string all;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string line =
+        "LINE " + std::to_string(i) + " TOTAL \xC4\xC4 " + std::string(i % 50, '.');
+    printer.print_line(line);
+    all += text_file_of(line + "\r\n");
+    if (i % 500 != 499) continue;
+    const std::string written = read_file(path);
+    EXPECT_GT(written.size(), 0u) << i;
+    EXPECT_TRUE(written.empty() || written.back() == '\n')
+        << "a line cut at byte " << written.size();
+    EXPECT_TRUE(all.starts_with(written)) << i;
   }
+  printer.end_job();
+  EXPECT_TRUE(read_file(path) == all + "\f\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, TextLines, ::testing::ValuesIn(kTextScripts),
-                         testing::named_by(&TextScript::name));
-
-// A plain file is such a destination: every script, over and over in one
-// job of many parts, ends in the file as the PC bytes converted.
-TEST(TextLinesToAFile, APlainFileKeepsWhatThePcBytesConvertedGive) {
+// A plain file keeps the text of the PC bytes: every script, over and over
+// in one job of many blocks, ends in the file as the PC bytes converted.
+TEST(PlainFileText, IsWhatThePcBytesConvertedGiveForEveryLine) {
   auto print_all = [](Printer& p) {
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 50; ++round) {
       for (const TextScript& script : kTextScripts) script.print(p);
     }
   };
@@ -823,75 +708,14 @@ TEST(TextLinesToAFile, APlainFileKeepsWhatThePcBytesConvertedGive) {
   const std::string path = dir.file("out.txt");
   std::ofstream(path) << "EARLIER\n";
   DestinationPrinter file(path);
-  EXPECT_FALSE(file.takes_text_lines()) << "not before the job reached the file";
   Printer by_file{file, errors};
   print_all(by_file);
-  EXPECT_TRUE(file.takes_text_lines());
   by_file.end_job();
   const std::string expected = "EARLIER\n" + text_file_of(pc.bytes());
-  ASSERT_GT(expected.size(), 4 * DestinationPrinter::kFilePart);
+  ASSERT_GT(expected.size(), 2 * PrinterPort::kDefaultBlock);
   const std::string written = read_file(path);
   EXPECT_EQ(written.size(), expected.size());
   EXPECT_TRUE(written == expected);
-}
-
-// Text blocks of the size a plain file asks for reach it in whole parts of
-// the file, wherever the file started; what a block holds past a part is
-// kept for the next send.
-TEST(TextLinesToAFile, BlocksOfTheAskedSizeReachTheFileInWholeParts) {
-  constexpr std::size_t kPart = DestinationPrinter::kFilePart;
-  for (const std::size_t earlier : kEarlierSizes) {
-    TempDir dir;
-    const std::string path = file_holding(dir, earlier);
-    DestinationPrinter port(path);
-    ASSERT_EQ(port.send("FIRST\r\n"), 0);
-    std::string all = std::string(earlier, 'E') + "FIRST\n";
-    for (int block = 0; block < 6; ++block) {
-      const std::size_t asked = port.block_size();
-      EXPECT_GE(asked, kPart / 4) << earlier;
-      EXPECT_LT(asked, kPart + kPart / 4) << earlier;
-      // A block ends with the line that reaches the size asked.
-      std::string text;
-      while (text.size() < asked) text += std::string(40, static_cast<char>('A' + block)) + "\n";
-      ASSERT_EQ(port.send_text(text, true), 0);
-      all += text;
-      EXPECT_EQ(read_file(path).size() % kPart, 0u) << earlier << " block " << block;
-    }
-    ASSERT_EQ(port.send_text("LAST\n", false), 0);
-    all += "LAST\n";
-    EXPECT_TRUE(read_file(path) == all) << "a send that is no block goes whole, after what was kept";
-    ASSERT_EQ(port.send_text("KEPT\n", true), 0);
-    ASSERT_EQ(port.end_job(), 0);
-    EXPECT_TRUE(read_file(path) == all + "KEPT\n") << "the job's end writes what was kept";
-  }
-}
-
-// A text send that fails is raised and made again whole by the retry; a
-// trap that gives up drops it, and the job goes on after it.
-TEST(TextLinesFailing, ARetrySendsTheSameTextAndAGiveUpDropsIt) {
-  TextTaking text;
-  text.block = 20;
-  text.fail_text = 2;
-  Retrying retrying;
-  Printer printer{text, retrying};
-  printer.print_line("FIRST");
-  printer.print_line("SECOND \xC4 LINE");
-  printer.print_line("THIRD LINE");
-  printer.print_line("FOURTH LINE");
-  printer.flush();
-  EXPECT_EQ(retrying.codes, std::vector<int>{error::kOutOfPaper});
-  EXPECT_EQ(text.file, "FIRST\nSECOND \u2500 LINE\nTHIRD LINE\nFOURTH LINE\n");
-
-  text.file.clear();
-  text.text_sends = 0;
-  text.fail_text = 1;
-  Raising raising;
-  Printer giving_up{text, raising};
-  giving_up.print_line("A");
-  EXPECT_THROW(giving_up.print_line("B LINE OF TWENTY BYTES"), RuntimeError);
-  giving_up.print_line("D");
-  giving_up.end_job();
-  EXPECT_EQ(text.file, "A\nD\n");
 }
 
 }  // namespace

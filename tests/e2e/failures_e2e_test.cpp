@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "common/layouts.h"
@@ -111,19 +113,126 @@ TEST_F(RealFaults, ADeviceThatRefusesBytesIsThePrinterNotAFullDisk) {
   quit_and_exit(p);
 }
 
-TEST_F(RealFaults, AMissingDeviceIsUnavailableAndNoFileIsCreatedForIt) {
-  make();
+// A destination that cannot be opened, where the statement's first printed
+// line is its report date line: the printer question of that line's trap,
+// asked again while the destination stays as it is. Where it can be
+// mended, the retry prints the statement there; otherwise "Q" starts the
+// program again.
+TEST_F(RealFaults, ADestinationThatCannotBeOpenedIsThePrinterQuestionWithItsRetry) {
+  struct Case {
+    const char* name;
+    std::string destination;        // in the office's folder
+    std::function<void()> mend;     // makes the destination work, or nothing
+    std::function<bool()> printed;  // the statement reached it
+  };
+  TempDir elsewhere;
+  const std::string missing = elsewhere.file("missing");
   const std::string device = "/dev/rentora-lp9-" + std::to_string(::getpid());
-  PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + device});
-  ASSERT_TRUE(print_statement_from_the_ledger(p));
-  // The first printed line is the report date line, whose trap takes code
-  // 68 as unexpected.
-  ASSERT_TRUE(p.wait_for("BASIC ERROR NUMBER:  68")) << p.screen();
-  p.type("\r");
-  ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}})) << p.screen();
-  EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  const std::string fifo = elsewhere.file("lp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = -1;
+  std::string from_fifo;
+  const Case cases[] = {
+      {"a missing folder", missing + "/out.txt", [&] { ::mkdir(missing.c_str(), 0700); },
+       [&] { return read_file(missing + "/out.txt").find("MARY SMITH") != std::string::npos; }},
+      {"x.pdf in a missing folder", missing + "/x.pdf", [&] { ::mkdir(missing.c_str(), 0700); },
+       [&] { return !read_file(missing + "/x.pdf").empty(); }},
+      {"a FIFO with no reader", fifo,
+       [&] { reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); },
+       [&] {
+         char buf[4096];
+         for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) {
+           from_fifo.append(buf, static_cast<std::size_t>(n));
+         }
+         ::close(reader);
+         return from_fifo.find("MARY SMITH") != std::string::npos;
+       }},
+      {"a missing /dev path", device, nullptr, nullptr},
+      {"the default RENTORA.PRN when it cannot be opened", "", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir office;
+    const std::string command =
+        std::string(SAMPLE_OFFICE_BINARY) + " '" + office.path() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::filesystem::remove_all(missing);
+    if (c.destination.empty()) {
+      // A folder in the place of RENTORA.PRN cannot be opened by anyone, root
+      // included, as a read-only folder can.
+      ASSERT_EQ(::mkdir(office.file("RENTORA.PRN").c_str(), 0700), 0);
+    }
+    PtySession p(RENTORMN_BINARY, office.path(), {"RENTORA_PRINTER=" + c.destination});
+    ASSERT_TRUE(print_statement_from_the_ledger(p));
+    const std::string question =
+        "PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT?";
+    ASSERT_TRUE(p.wait_for(question)) << p.screen();
+    EXPECT_EQ(p.screen().find("UNEXPECTED"), std::string::npos) << p.screen();
+    // Still not there: the retry asks again.
+    p.type("\r");
+    p.drain(300ms);
+    ASSERT_TRUE(p.wait_for(question)) << p.screen();
+    if (c.mend) {
+      c.mend();
+      p.type("\r");
+      ASSERT_TRUE(p.wait_for("(M)essage or (P)rint")) << p.screen();
+      EXPECT_TRUE(c.printed());
+      p.type("E");
+      ASSERT_TRUE(p.answer({{"Tenant Ledger Search Menu", "4"}, {"Rentora Main Menu", "8"}}))
+          << p.screen();
+    } else {
+      // "Q" starts the program again, title screen first.
+      p.type("Q\r");
+      ASSERT_TRUE(p.answer({{"Rentora Main Menu", "8"}})) << p.screen();
+    }
+    EXPECT_EQ(p.wait_exit(), 0) << p.screen();
+  }
   struct stat st {};
   EXPECT_NE(::stat(device.c_str(), &st), 0) << "a file was created in /dev";
+}
+
+// A print command that fails, or does not end within the time-out, is the
+// printer question (at the first line or at the job's end, as the command
+// goes); its error output is in PRINTER.LOG beside the data files, and no
+// run of it is left going.
+TEST_F(RealFaults, AFailingPrintCommandIsThePrinterQuestionAndItsErrorsAreLogged) {
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* logged;
+  };
+  make();
+  const std::string pids = dir.file("pids");
+  const Case cases[] = {
+      {"false", "false", "print command \"false\": "},
+      {"an error and status 1",
+       "cat >/dev/null; echo 'lp: The printer or class does not exist.' >&2; exit 1",
+       "exit status 1\nlp: The printer or class does not exist.\n"},
+      {"a command that never ends", "echo $$ >> '" + pids + "'; exec sleep 100",
+       "still running 0.5 s after its job ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(dir.file("PRINTER.LOG").c_str());
+    PtySession p(RENTORMN_BINARY, dir.path(),
+                 {"RENTORA_PRINTER=|" + c.command, "RENTORA_PRINTER_TIMEOUT=0.5"});
+    ASSERT_TRUE(print_statement_from_the_ledger(p));
+    ASSERT_TRUE(p.wait_for("PRINTER NOT READY....")) << p.screen();
+    // The retry runs the command again, and it fails again.
+    p.type("\r");
+    p.drain(300ms);
+    ASSERT_TRUE(p.wait_for("PRINTER NOT READY....")) << p.screen();
+    quit_and_exit(p);
+    const std::string log = read_file(dir.file("PRINTER.LOG"));
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  }
+  // Every run of the command that never ends was stopped.
+  std::ifstream started(pids);
+  int runs = 0;
+  for (pid_t pid; started >> pid; ++runs) {
+    EXPECT_NE(::kill(pid, 0), 0) << "run " << pid << " left going";
+  }
+  EXPECT_GE(runs, 1);
 }
 
 TEST_F(RealFaults, AWritePastTheFileSizeLimitIsAFullDiskAndNothingOfItIsKept) {

@@ -11,10 +11,11 @@
 #include "common/keyboard.h"
 #include "common/printer.h"
 #include "common/record.h"
-#include "support/fixed_clock.h"
 #include "rentormn/state/session.h"
+#include "support/capture_printer.h"
 #include "support/console_forms.h"
 #include "support/faulty_file_system.h"
+#include "support/fixed_clock.h"
 #include "tools/office_builder.h"
 
 namespace rentora::testing {
@@ -77,9 +78,9 @@ struct TestOffice {
   // The bytes of a data file (empty when missing), and record n of it.
   std::vector<std::uint8_t> bytes(const std::string& file) const;
   Record record(const std::string& file, std::size_t length, long n) const;
-  Record tenant(long n) const;         // RNNAMEFL.DAT
-  Record ledger_line(long n) const;    // RNLDGRFL.DAT
-  Record message_record(long n) const; // RNMESGFL.DAT
+  Record tenant(long n) const;          // RNNAMEFL.DAT
+  Record ledger_line(long n) const;     // RNLDGRFL.DAT
+  Record message_record(long n) const;  // RNMESGFL.DAT
 
   // The printer output captured so far, with "\r\n" shown as "\n", and the
   // same split into its lines.

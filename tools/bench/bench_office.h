@@ -151,18 +151,6 @@ class CountingFilePrinter : public PrinterPort {
     bytes_ += bytes.size();
     return device_.send(bytes);
   }
-  int send_block(std::string_view bytes) override {
-    ++sends_;
-    bytes_ += bytes.size();
-    return device_.send_block(bytes);
-  }
-  bool takes_text_lines() const override { return device_.takes_text_lines(); }
-  int send_text(std::string_view bytes, bool block) override {
-    ++sends_;
-    bytes_ += bytes.size();
-    return device_.send_text(bytes, block);
-  }
-  std::size_t block_size() const override { return device_.block_size(); }
   int end_job() override { return device_.end_job(); }
   std::size_t bytes() const { return bytes_; }
   long sends() const { return sends_; }

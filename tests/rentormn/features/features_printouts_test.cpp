@@ -69,6 +69,19 @@ TEST(FeaturesSheetPrintout, PrintsTheSheetInMemoryWithTheVisitsChanges) {
   EXPECT_EQ(o.row(7), std::string(24, ' ') + "  Features Main Menu");
 }
 
+// Each sheet printed is a print job of its own, ended before the features
+// main menu is back.
+TEST(FeaturesSheetPrintout, EachSheetPrintedIsAPrintJobOfItsOwn) {
+  TestOffice o;
+  o.build.tenant(12, let_property());
+  open_ledger(o, 12);
+  o.s.printer.name_job("ledgers");
+  o.keys.type("6").type("6");
+  EXPECT_FALSE(o.run([&] { property_features(o.s); }));
+  EXPECT_EQ(o.printer.job_names(), (std::vector<std::string>{"features", "features"}));
+  EXPECT_EQ(o.printer.jobs()[0], o.printer.jobs()[1]);
+}
+
 TEST(FeaturesSheetPrintout, ANewSheetPrintsEveryLabelWithNothingAfterIt) {
   TestOffice o;
   o.build.tenant(12, let_property());

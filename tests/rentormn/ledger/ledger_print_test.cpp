@@ -55,6 +55,21 @@ TEST(LedgerPrint, PrintsTheStatementWithTheMessagesAndEjectsThePage) {
   EXPECT_TRUE(o.display.saw("MESSAGE 1: RENT IS DUE ON THE FIRST"));
 }
 
+// Each statement printed from the ledger screen is a print job of its own,
+// ended (a PDF finished, a command run) before the ledger screen is back.
+TEST(LedgerPrint, EachStatementIsAPrintJobOfItsOwn) {
+  TestOffice o;
+  on_ledger(o);
+  o.s.printer.name_job("ledgers");
+  for (const char* template_answer : {"N", "Y"}) {
+    answers(o, template_answer);
+    o.keys.line("");
+    ASSERT_TRUE(o.run([&] { ledger_print_command(o.s); }));
+  }
+  EXPECT_EQ(o.printer.job_names(), (std::vector<std::string>{"statement", "statement"}));
+  EXPECT_EQ(o.printer.jobs()[0] + o.printer.jobs()[1], o.printer.bytes());
+}
+
 TEST(LedgerPrint, QuestionsRunOnTheBottomRowBelowTheLedger) {
   TestOffice o;
   on_ledger(o);

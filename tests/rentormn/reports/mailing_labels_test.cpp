@@ -48,6 +48,24 @@ std::string label_of(const std::string& l1, const std::string& l2, const std::st
   return "   " + l1 + "\n   " + l2 + "\n   " + l3 + "\n\n\n\n";
 }
 
+// Labels on continuous stock never get a form feed, not even where their
+// job ends part-way down a form (the menu ends the job after each run).
+TEST(MailingLabels, TheJobEndsWithTheLastLabelAndNoFormFeed) {
+  TestOffice o(10);
+  owners_office(o);
+  o.s.files.open(Channel::Name);
+  o.keys.line("N").line("o").line("").line("").line("N");
+  ASSERT_TRUE(o.run([&] {
+    mailing_labels(o.s);
+    o.s.printer.end_job();
+  }));
+  EXPECT_EQ(o.printer.jobs(), std::vector<std::string>{golden("owner_labels.prn")});
+  // The next job keeps its page count again and is ejected at its end.
+  o.s.printer.print_line("NEXT");
+  o.s.printer.end_job();
+  EXPECT_EQ(o.printer.jobs().back(), "NEXT\r\n\f\r\n");
+}
+
 TEST(MailingLabels, OwnerLabelsGoToTheLastPropertyOfEachRunOfOneOwner) {
   TestOffice o(10);
   owners_office(o);

@@ -1,7 +1,8 @@
+#include "rentormn/state/error_trap.h"
+
 #include <gtest/gtest.h>
 
 #include "common/layouts.h"
-#include "rentormn/state/error_trap.h"
 #include "rentormn/frame/startup.h"
 #include "rentormn/report_common/company_heading.h"
 #include "support/case_names.h"
@@ -38,7 +39,8 @@ TEST(MainTrap, APrinterThatIsOffAsksAgainUntilQuit) {
   o.s.files.open(Channel::Name);
   EXPECT_EQ(outcome_of(o, [&] { print_a_line(o); }), Outcome::MainMenu);
   EXPECT_EQ(o.printer.failures(), 2);
-  EXPECT_EQ(o.row(1), "PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY? q");
+  EXPECT_EQ(o.row(1),
+            "PRINTER NOT READY....PRESS `Q' TO QUIT OR `ENTER' TO CONTINUE WHEN READY? q");
   EXPECT_EQ(o.pauses.taken(), std::vector<int>{2000});
   EXPECT_FALSE(o.s.files.is_open(Channel::Name));
   EXPECT_EQ(o.printed(), "");
@@ -148,7 +150,8 @@ TEST(SharedTrap, TakesOverAfterTheCompanyHeadingAndRestartsOnQuit) {
   o.printer.switch_off(error::kDeviceTimeout);
   EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Restarted);
   EXPECT_TRUE(o.s.traps.shared_trap_installed());
-  EXPECT_TRUE(o.display.saw("PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT? "));
+  EXPECT_TRUE(
+      o.display.saw("PRINTER NOT READY....PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT? "));
 }
 
 TEST(SharedTrap, ChecksThePrinterAgainAtOnceWithoutAPause) {
@@ -161,12 +164,26 @@ TEST(SharedTrap, ChecksThePrinterAgainAtOnceWithoutAPause) {
   EXPECT_EQ(o.s.report.PageLineCount, 6);
 }
 
-TEST(SharedTrap, ADeviceUnavailableIsUnexpectedThereAndRestarts) {
-  TestOffice o;
-  o.printer.switch_off(error::kDeviceUnavailable);
-  o.keys.line("");
-  EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Restarted);
-  EXPECT_TRUE(o.display.saw("BASIC ERROR NUMBER:  68 "));
+// A printer that is not there (a destination that cannot be opened) is the
+// printer question with its retry in both traps, never an unexpected error.
+TEST(SharedTrap, APrinterThatIsNotThereIsThePrinterQuestionThereToo) {
+  {
+    TestOffice o;
+    o.printer.fail_at_send(1, error::kDeviceUnavailable);
+    o.keys.line("");
+    EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Returned);
+    EXPECT_TRUE(o.display.saw("PRESS `ENTER' WHEN PRINTER IS ON LINE OR `Q' TO QUIT? "));
+    EXPECT_EQ(o.row(1), "CHECKING PRINTER ...");
+    EXPECT_EQ(o.printed().substr(0, 2), "\n\n") << "the heading was printed whole";
+  }
+  {
+    TestOffice o;
+    o.printer.switch_off(error::kDeviceUnavailable);
+    o.keys.line("").line("q");
+    EXPECT_EQ(outcome_of(o, [&] { company_heading(o.s); }), Outcome::Restarted);
+    EXPECT_EQ(o.printer.failures(), 2);
+    EXPECT_FALSE(o.display.saw("AN UNEXPECTED ERROR HAS OCCURED"));
+  }
 }
 
 TEST(SharedTrap, OutsideTheSharedGroupTheMainTrapStillAnswers) {
@@ -271,7 +288,6 @@ TEST(PrinterBlocksInARun, ATrapsQuestionDoesNotSendTheHeldLines) {
   EXPECT_TRUE(o.display.saw("***** FILE IS IN USE *****"));
   EXPECT_EQ(o.printer.sends(), 1);
 }
-
 
 }  // namespace
 }  // namespace rentora
