@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 namespace rentora {
 
@@ -67,55 +66,45 @@ std::string list_number(float value) {
 
 namespace {
 
-// A form read from its text: "$$" for a dollar sign, then "#" for each
-// integer place and ".##" for the decimals.
-struct UsingForm {
-  bool dollar = false;
-  int integer_places = 0;  // places for the sign and the integer digits
-  int decimals = 0;
-  std::size_t width = 0;  // the places of the whole form
-};
-
-UsingForm parse_form(std::string_view f) {
-  UsingForm form;
-  std::size_t i = 0;
-  if (f.starts_with("$$")) {
-    form.dollar = true;
-    i = 2;
-  }
-  int hashes = 0;
-  for (; i < f.size() && f[i] == '#'; ++i) ++hashes;
-  if (i < f.size() && f[i] == '.') {
-    for (++i; i < f.size() && f[i] == '#'; ++i) ++form.decimals;
-  }
-  if (i != f.size() || hashes == 0) throw std::invalid_argument("unknown number format");
-  // "$$" gives two places, one of them taken by the dollar sign itself.
-  form.integer_places = hashes + (form.dollar ? 1 : 0);
-  form.width = static_cast<std::size_t>(form.integer_places) + (form.dollar ? 1 : 0) +
-               (form.decimals > 0 ? 1 + static_cast<std::size_t>(form.decimals) : 0);
-  return form;
-}
+// The pairs of digits 00 to 99, for writing two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 // The digits of `n` units written to end at `p`, with the point before the
 // last `decimals` of them and a "0" before a point that would lead; where
 // they begin.
-template <typename Whole>
-char* whole_digits(Whole n, std::size_t decimals, char* p) {
-  std::size_t written = 0;
-  do {
-    if (decimals > 0 && written == decimals) *--p = '.';
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-    ++written;
-  } while (n > 0 || written <= decimals);
+char* whole_digits(std::uint64_t n, std::size_t decimals, char* p) {
+  const auto pair = [&p](std::uint64_t two) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * two, 2);
+  };
+  if (decimals > 0) {
+    // The decimals, every one of them written, then the point.
+    std::size_t left = decimals;
+    for (; left >= 2; left -= 2) {
+      pair(n % 100);
+      n /= 100;
+    }
+    if (left == 1) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    *--p = '.';
+  }
+  for (; n >= 100; n /= 100) pair(n % 100);
+  if (n >= 10) {
+    pair(n);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
   return p;
 }
 
 // The same for units held in a double (a whole number).
 char* digits_of(double units, std::size_t decimals, char* end) {
-  // Every whole double below 2^64 converts exactly; the amounts of an office
-  // (in cents) are below 2^32.
-  if (units < 4294967296.0) return whole_digits(static_cast<std::uint32_t>(units), decimals, end);
+  // Every whole double below 2^64 converts exactly.
   if (units < 18446744073709551616.0) {
     return whole_digits(static_cast<std::uint64_t>(units), decimals, end);
   }
@@ -135,22 +124,29 @@ char* digits_of(double units, std::size_t decimals, char* end) {
 
 }  // namespace
 
-FormattedNumber::FormattedNumber(std::string_view format, float value) {
+FormattedNumber::FormattedNumber(const NumberForm& form, float value) {
   static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const UsingForm form = parse_form(format);
   const auto decimals = static_cast<std::size_t>(form.decimals);
   const double scale = decimals < 10 ? kScale[decimals] : std::pow(10.0, form.decimals);
   const double scaled = std::fabs(static_cast<double>(value)) * scale;
-  // Rounded half away from zero. A single times 100 or less is exact in a
-  // double, and so is half a unit added to it.
-  const double units =
-      decimals <= 2 && scaled < 1e15 ? std::trunc(scaled + 0.5) : std::round(scaled);
-  const bool negative = value < 0 && units != 0.0;
 
   // The text is built from its end: the digits, then the dollar sign and
-  // the sign, then the padding or the overflow mark.
+  // the sign, then the padding or the overflow mark. Rounded half away from
+  // zero: a single times 100 or less is exact in a double, and so is half a
+  // unit added to it, so the whole units of an amount are those of the sum.
   char* const end = text_ + kRoom;
-  char* begin = digits_of(units, decimals, end);
+  char* begin = nullptr;
+  bool zero = false;
+  if (decimals <= 2 && scaled < 1e15) {
+    const auto units = static_cast<std::uint64_t>(scaled + 0.5);
+    begin = whole_digits(units, decimals, end);
+    zero = units == 0;
+  } else {
+    const double units = std::round(scaled);
+    begin = digits_of(units, decimals, end);
+    zero = units == 0.0;
+  }
+  const bool negative = value < 0 && !zero;
   const std::size_t integer_digits =
       static_cast<std::size_t>(end - begin) - (decimals > 0 ? decimals + 1 : 0);
   const std::size_t used = integer_digits + (negative ? 1 : 0);
