@@ -3,11 +3,13 @@
 // followed from the line ends and form feeds actually sent. The office's
 // forms are 66 lines long (11 inches at 6 lines an inch); a print job starts
 // at the top of a form.
+#include <cstddef>
 #include <string_view>
 
-#include "common/printable_text.h"
-
 namespace rentora {
+
+// The line ends ("\n") among `bytes`.
+std::size_t line_ends_in(std::string_view bytes);
 
 class PagePosition {
  public:
@@ -17,18 +19,6 @@ class PagePosition {
   // 66th ends the form. A form feed ejects the form, and the line end sent
   // with it (a form feed is a line of its own) prints no line.
   void follow(std::string_view bytes);
-  // The same for one finished line: its text, then its line end ("\n",
-  // which may follow a CR). A line of printable text moves the form by its
-  // line end alone.
-  void follow_line(std::string_view line) {
-    std::size_t text = line.size() - 1;
-    if (text > 0 && line[text - 1] == '\r') --text;
-    if (after_form_feed_ || !all_printable(std::string_view(line.data(), text))) {
-      follow(line);
-    } else if (++line_ == kFormLines) {
-      line_ = 0;
-    }
-  }
   // Lines printed on the current form: 0 at the top of a form.
   int line() const { return line_; }
   bool at_top() const { return line_ == 0; }

@@ -20,9 +20,17 @@ namespace rentora {
 
 // ---- Printer line --------------------------------------------------------
 
+const PagePosition& Printer::page() const {
+  page_.follow(std::string_view(held_).substr(followed_, line_start_ - followed_));
+  followed_ = line_start_;
+  return page_;
+}
+
 void Printer::send(std::size_t length, const Where& where) {
   if (length == 0 || sending_) return;
   sending_ = true;
+  // The form follows the lines before they leave.
+  page();
   for (;;) {
     const int code = port_.send(std::string_view(held_).substr(0, length));
     if (code == 0) break;
@@ -33,6 +41,7 @@ void Printer::send(std::size_t length, const Where& where) {
       // printed, and the destination drops what it made of the job.
       held_.clear();
       line_start_ = 0;
+      followed_ = 0;
       columns_ = 0;
       sending_ = false;
       given_up_ = true;
@@ -53,14 +62,13 @@ void Printer::send(std::size_t length, const Where& where) {
   const bool every_line = length >= line_start_;
   held_.erase(0, length);
   line_start_ -= length;
+  followed_ = line_start_;
   if (every_line && on_sent_) on_sent_(true);
 }
 
 void Printer::line_ended(const Where& where) {
-  // The form follows the lines as they are finished; they reach the port in
-  // the same order. The job's first line goes out at once, so that a printer
-  // that is not ready is found there; later lines gather into blocks.
-  page_.follow_line(std::string_view(held_.data() + line_start_, held_.size() - line_start_));
+  // The job's first line goes out at once, so that a printer that is not
+  // ready is found there; later lines gather into blocks.
   line_start_ = held_.size();
   columns_ = 0;
   if (!job_sent_ || line_start_ >= block_) send(line_start_, where);
@@ -139,7 +147,7 @@ void Printer::blank_lines(int count, const Where& where) {
 
 void Printer::form_feed(const Where& where) {
   // A fresh form needs no form feed: it would eject an empty sheet.
-  if (page_.at_top() && held_.size() == line_start_) return;
+  if (page().at_top() && held_.size() == line_start_) return;
   held_.append("\f\r\n");
   line_ended(where);
   // A page ends here: it goes to the printer now.
@@ -148,7 +156,7 @@ void Printer::form_feed(const Where& where) {
 
 void Printer::fill_page(const Where& where) {
   if (held_.size() != line_start_) newline(where);
-  while (!page_.at_top()) newline(where);
+  while (!page().at_top()) newline(where);
 }
 
 void Printer::control(std::string_view bytes, const Where&) {
@@ -162,10 +170,11 @@ void Printer::flush(const Where& where) {
 void Printer::end_job(const Where& where) {
   // A job given up at a printer failure is not ejected: the printer that
   // failed would only ask the printer question a second time.
-  if (!page_.at_top() && !given_up_ && !leave_form_) form_feed(where);
+  if (!page().at_top() && !given_up_ && !leave_form_) form_feed(where);
   send(held_.size(), where);
   held_.clear();
   line_start_ = 0;
+  followed_ = 0;
   columns_ = 0;
   job_sent_ = false;
   given_up_ = false;

@@ -188,7 +188,7 @@ class Printer {
   // a form. An open line is ended first and counts as a line of the form.
   void fill_page(const Where& where = Where::current());
   // The physical line of the form: lines sent since its top (0-65).
-  int page_line() const { return page_.line(); }
+  int page_line() const { return page().line(); }
   // Names the running job for the destination (see PrinterPort::name_job).
   void name_job(std::string_view name) { port_.name_job(name); }
   // Printer control bytes, sent with the line they stand in; they take no column.
@@ -217,9 +217,13 @@ class Printer {
   // print and at_column where the line ends or must end first.
   void print_to_line_end(std::string_view text, const Where& where);
   void at_column_wrapping(int n, const Where& where);
-  // The current line has ended in the held bytes: the form follows it, and
-  // the job's first line or a full block goes to the port.
+  // The current line has ended in the held bytes: the job's first line or a
+  // full block goes to the port.
   void line_ended(const Where& where);
+  // Where the paper stands after the lines finished so far. The form follows
+  // the held lines when asked (at a page's end, a form feed, a send), a run
+  // of lines at a time.
+  const PagePosition& page() const;
   void spaces(int count, const Where& where);
 
   PrinterPort& port_;
@@ -230,9 +234,11 @@ class Printer {
   bool job_sent_ = false;       // something of this job reached the port
   std::size_t block_ = 0;       // the port's block size, taken at the job's start
   bool sending_ = false;        // a send (and its trap) is under way
-  PagePosition page_;           // where the paper stands, from the lines finished
-  bool given_up_ = false;       // the last send failed and the report was given up
-  bool leave_form_ = false;     // the job keeps no page count
+  // Where the paper stands after the lines before `followed_` in held_.
+  mutable PagePosition page_;
+  mutable std::size_t followed_ = 0;
+  bool given_up_ = false;    // the last send failed and the report was given up
+  bool leave_form_ = false;  // the job keeps no page count
   std::function<void(bool taken)> on_sent_;
 };
 

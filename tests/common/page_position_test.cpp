@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,28 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"AFormFeedAndItsLineEndSentApart", {lines(4) + "\f", "\r\n", "NEXT\r\n"}, 1},
         FormCase{"ALineEndSentApartFromItsText", {"TEXT OF THE LINE\r", "\n", "MORE"}, 1}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// Line ends are counted a block at a time: every length around the blocks'
+// and their runs, with a line end, a form feed or a box character at every
+// place and line ends everywhere.
+TEST(LineEnds, AreCountedAsByteByByte) {
+  for (const std::size_t length : {0, 1, 15, 16, 17, 31, 32, 33, 100, 4079, 4080, 4081, 8200}) {
+    for (const char fill : {'X', '\n'}) {
+      const std::string plain(length, fill);
+      const auto expected = static_cast<std::size_t>(std::count(plain.begin(), plain.end(), '\n'));
+      EXPECT_EQ(line_ends_in(plain), expected) << length;
+      for (std::size_t at = 0; at<length; at += length> 100 ? 97 : 1) {
+        for (const char kind : {'\n', '\f', '\xC4'}) {
+          std::string bytes = plain;
+          bytes[at] = kind;
+          EXPECT_EQ(line_ends_in(bytes),
+                    static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')))
+              << length << " " << at << " " << int(kind);
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace rentora
