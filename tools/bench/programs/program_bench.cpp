@@ -6,7 +6,10 @@
 // of a generated office and is measured by what the child used (CPU time,
 // user + system, and peak memory, from wait4), against a floor measured in
 // the same run: the least a program must do for the same job on the same
-// files (tools/bench/floors.h).
+// files (tools/bench/floors.h). A RENTORMN job is its session less a walk
+// of the same start-up and menus that leaves without running the job, both
+// measured in the same run, so that the start-up and the menus do not sit in
+// the job's time.
 //
 //   rentora_program_bench [--rentormn PATH] [--rentora PATH] [--against DIR]...
 //                         [--make-office PATH] [--sizes N,N...] [--runs N]
@@ -108,17 +111,25 @@ class Office {
 };
 
 // A dialogue of RENTORMN around one long job: the steps that start it, the
-// text that shows once it has ended, and the steps back out of the program.
+// text that shows once it has ended, and the steps back out of the program;
+// then the walk, a session that starts the program, goes through the same
+// menus and leaves it without running the job (its steps end with the one
+// that quits the program). The job's own cost is the session's less the
+// walk's.
 struct Dialogue {
   std::vector<PtySession::Step> start;
   std::string ended;
   std::vector<PtySession::Step> leave;
+  std::vector<PtySession::Step> walk;
 };
 
 Dialogue posting_dialogue() {
   std::vector<PtySession::Step> start = rentora::testing::automatic_posting_steps();
+  std::vector<PtySession::Step> walk = start;
+  walk.back().keys = "Q\r";
+  walk.push_back({"Rentora Main Menu", "8"});
   start.push_back({"ENTER REPORT DATE", "\r"});
-  return {start, "ALL LEDGERS POSTED", {{"Rentora Main Menu", "8"}}};
+  return {start, "ALL LEDGERS POSTED", {{"Rentora Main Menu", "8"}}, walk};
 }
 
 const Dialogue kClosing{{{"Rentora Main Menu", "6"},
@@ -129,7 +140,15 @@ const Dialogue kClosing{{{"Rentora Main Menu", "6"},
                          {"`Q' TO QUIT >", "\r"},
                          {"ENTER REPORT DATE", "\r"}},
                         "Select A Number 1-7",
-                        {{"Select A Number 1-7", "7"}, {"Rentora Main Menu", "8"}}};
+                        {{"Select A Number 1-7", "7"}, {"Rentora Main Menu", "8"}},
+                        {{"Rentora Main Menu", "6"},
+                         {"Select A Number 1-7", "4"},
+                         {"TO CONTINUE OR `Q' TO QUIT", "\r"},
+                         {"ENTER YEAR CLOSEOUT DATE", "12-31-26\r"},
+                         {"ENTER NEW YEAR STARTING DATE", "01-01-27\r"},
+                         {"`Q' TO QUIT >", "Q\r"},
+                         {"Select A Number 1-7", "7"},
+                         {"Rentora Main Menu", "8"}}};
 
 const Dialogue kSortedByName{{{"Rentora Main Menu", "3"},
                               {"Select Report To Run", "2"},
@@ -138,7 +157,11 @@ const Dialogue kSortedByName{{{"Rentora Main Menu", "3"},
                               {"ENTER STARTING NAME", "\r"},
                               {"ENTER ENDING NAME", "\r"}},
                              "Select Report To Run",
-                             {{"Select Report To Run", "7"}, {"Rentora Main Menu", "8"}}};
+                             {{"Select Report To Run", "7"}, {"Rentora Main Menu", "8"}},
+                             {{"Rentora Main Menu", "3"},
+                              {"Select Report To Run", "2"},
+                              {"Select Sort Type 1-5", "5"},
+                              {"Rentora Main Menu", "8"}}};
 
 // Runs the dialogue on RENTORMN in `dir`. The deadlines only guard against
 // a program that never answers; the time is not measured here.
@@ -151,21 +174,36 @@ Usage drive(const std::string& rentormn, const TempDir& dir, const Dialogue& d) 
   return usage_of(p.usage(), done);
 }
 
+// Runs the dialogue's walk on RENTORMN in `dir`: the same start-up and
+// menus, no job.
+Usage walk(const std::string& rentormn, const TempDir& dir, const Dialogue& d) {
+  PtySession p(rentormn, dir.path());
+  bool done = p.answer(d.walk);
+  done = p.wait_exit(1min) == 0 && done;
+  if (!done)
+    std::fprintf(stderr, "%s did not finish its walk:\n%s\n", rentormn.c_str(), p.screen().c_str());
+  return usage_of(p.usage(), done);
+}
+
 std::uintmax_t size_of(const std::string& path) {
   std::error_code e;
   const std::uintmax_t n = fs::file_size(path, e);
   return e ? 0 : n;
 }
 
-// One row of the table: a job on an office, measured for each build.
+// One row of the table: a job on an office, measured for each build (and,
+// for a RENTORMN job, the walk of each build without the job).
 struct Measured {
   double floor = 0;
   std::vector<Usage> builds;
+  std::vector<Usage> walks;
 };
 
 void print_header() {
-  std::printf("| Job | Office | Program | CPU s | Floor s | CPU over floor | Peak MiB |\n");
-  std::printf("|---|---|---|---:|---:|---:|---:|\n");
+  std::printf(
+      "| Job | Office | Program | Session CPU s | Walk CPU s | Job CPU s | Floor s | "
+      "Job over floor | Peak MiB |\n");
+  std::printf("|---|---|---|---:|---:|---:|---:|---:|---:|\n");
 }
 
 void print_rows(const std::string& job, const std::string& office,
@@ -173,12 +211,22 @@ void print_rows(const std::string& job, const std::string& office,
   for (std::size_t b = 0; b < programs.size(); ++b) {
     const Usage& u = m.builds[b];
     if (!u.done) {
-      std::printf("| %s | %s | %s | failed | | | |\n", job.c_str(), office.c_str(),
+      std::printf("| %s | %s | %s | failed | | | | | |\n", job.c_str(), office.c_str(),
                   programs[b].c_str());
       continue;
     }
-    std::printf("| %s | %s | %s | %.3f | %.3f | %.2fx | %.1f |\n", job.c_str(), office.c_str(),
-                programs[b].c_str(), u.cpu, m.floor, m.floor > 0 ? u.cpu / m.floor : 0, u.peak_mb);
+    // A job with a walk is the session less the walk; the tool's jobs are
+    // their whole run.
+    const bool walked = b < m.walks.size() && m.walks[b].done;
+    const double job_cpu = walked ? std::max(0.0, u.cpu - m.walks[b].cpu) : u.cpu;
+    char session[32] = "", walk_cpu[32] = "";
+    if (walked) {
+      std::snprintf(session, sizeof session, "%.4f", u.cpu);
+      std::snprintf(walk_cpu, sizeof walk_cpu, "%.4f", m.walks[b].cpu);
+    }
+    std::printf("| %s | %s | %s | %s | %s | %.4f | %.4f | %.2fx | %.1f |\n", job.c_str(),
+                office.c_str(), programs[b].c_str(), session, walk_cpu, job_cpu, m.floor,
+                m.floor > 0 ? job_cpu / m.floor : 0, u.peak_mb);
   }
   std::fflush(stdout);
 }
@@ -201,6 +249,7 @@ Measured program_job(const Office& office, const std::vector<Build>& builds, con
                      const std::function<double(const TempDir&, std::uintmax_t printed)>& floor) {
   Measured m;
   m.builds.resize(builds.size());
+  m.walks.resize(builds.size());
   std::uintmax_t printed = 0;
   for (int r = 0; r < runs; ++r) {
     for (std::size_t b = 0; b < builds.size(); ++b) {
@@ -208,6 +257,9 @@ Measured program_job(const Office& office, const std::vector<Build>& builds, con
       office.copy_to(dir);
       keep_best(m.builds[b], drive(builds[b].rentormn, dir, d), r == 0);
       printed = std::max(printed, size_of(dir.file("RENTORA.PRN")));
+      TempDir walked;
+      office.copy_to(walked);
+      keep_best(m.walks[b], walk(builds[b].rentormn, walked, d), r == 0);
     }
   }
   for (int r = 0; r < std::max(3, runs); ++r) {
@@ -314,7 +366,10 @@ int main(int argc, char** argv) {
 
   std::printf(
       "Real programs on generated offices (P properties x L ledger lines). CPU is the child's\n"
-      "user + system time, peak its ru_maxrss; the floor is measured in this run.\n\n");
+      "user + system time, peak its ru_maxrss; the floor is measured in this run. A RENTORMN\n"
+      "job is its session (start, menus, the job, quit) less the walk (the same start, menus\n"
+      "and quit without the job), both measured in this run, the least of the runs each; a\n"
+      "tool job is its whole run.\n\n");
   print_header();
   for (const int n : sizes) {
     // The posting needs room for its line in every ledger.
