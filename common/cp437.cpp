@@ -108,27 +108,14 @@ void append_each(std::string& out, std::string_view pc_text, bool text_file) {
   }
 }
 
-// Printable text and line ends alone: it stands as it is, but that a text
-// file leaves out each CR before an LF.
-void append_plain(std::string& out, std::string_view pc_text, bool text_file) {
-  if (!text_file) {
-    out.append(pc_text);
-    return;
-  }
-  for (std::size_t cr; (cr = pc_text.find('\r')) != std::string_view::npos;) {
-    const bool before_lf = cr + 1 < pc_text.size() && pc_text[cr + 1] == '\n';
-    out.append(pc_text.substr(0, before_lf ? cr : cr + 1));
-    pc_text.remove_prefix(cr + 1);
-  }
-  out.append(pc_text);
-}
-
-// The same for any printed bytes: all at once when they are printable text
-// and line ends (nearly every send), else line by line, where a line of
-// printable ASCII stands as it is, with its line end.
+// Printed bytes converted line by line: a line of printable ASCII stands as
+// it is, with its line end (an LF alone for a text file). Where nothing
+// changes at all (printable text and line ends for the screen's UTF-8) the
+// bytes go at once; a text file's every line loses its CR, and the line
+// that is found for that is tested then, in one pass over the bytes.
 void append_converted(std::string& out, std::string_view pc_text, bool text_file) {
-  if (all_printable_or_line_ends(pc_text)) {
-    append_plain(out, pc_text, text_file);
+  if (!text_file && all_printable_or_line_ends(pc_text)) {
+    out.append(pc_text);
     return;
   }
   while (!pc_text.empty()) {
