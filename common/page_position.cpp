@@ -26,30 +26,27 @@ std::size_t line_ends_in(std::string_view bytes) {
 }
 
 void PagePosition::follow(std::string_view bytes) {
-  // Most sends hold no form feed: only their line ends move the paper.
-  if (!after_form_feed_ && bytes.find('\f') == std::string_view::npos) {
-    line_ = static_cast<int>((static_cast<std::size_t>(line_) + line_ends_in(bytes)) % kFormLines);
-    return;
-  }
-  for (const char c : bytes) {
-    switch (c) {
-      case '\f':
+  while (!bytes.empty()) {
+    if (after_form_feed_) {
+      // The line end sent with a form feed prints no line; text after the
+      // form feed prints on the new form, and its line end counts.
+      const char c = bytes.front();
+      bytes.remove_prefix(1);
+      if (c == '\f') {
         line_ = 0;
-        after_form_feed_ = true;
-        break;
-      case '\n':
-        if (after_form_feed_) {
-          after_form_feed_ = false;
-        } else if (++line_ == kFormLines) {
-          line_ = 0;
-        }
-        break;
-      case '\r':
-        break;
-      default:
-        after_form_feed_ = false;  // text after the form feed prints on the new form
-        break;
+      } else if (c != '\r') {
+        after_form_feed_ = false;
+      }
+      continue;
     }
+    // Up to the next form feed, only the line ends move the paper.
+    const std::size_t feed = bytes.find('\f');
+    const std::string_view run = bytes.substr(0, feed);
+    line_ = static_cast<int>((static_cast<std::size_t>(line_) + line_ends_in(run)) % kFormLines);
+    if (feed == std::string_view::npos) return;
+    line_ = 0;
+    after_form_feed_ = true;
+    bytes.remove_prefix(feed + 1);
   }
 }
 

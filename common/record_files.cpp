@@ -174,8 +174,12 @@ int RecordFiles::load_block(Channel c, Slot& s, DataFile& f, long n) {
   long first = n;
   long records = 1;
   if (s.records > 0 && n == s.first + s.records) {
-    // The next record after the kept block: the file is read in order.
+    // The next record after the kept block: the file is read in order. A
+    // ledger is read ahead in whole property blocks, so that a property's
+    // lines are never split between two reads (a report that goes back to
+    // a property's first line would read the block again).
     records = static_cast<long>(std::max<std::size_t>(1, kReadAheadBytes / length));
+    if (is_ledger(c) && records >= 100) records = records / 100 * 100;
   } else if (is_ledger(c)) {
     // A property's ledger block (records 100P-99 to 100P) is read whole.
     first = (n - 1) / 100 * 100 + 1;
@@ -621,7 +625,8 @@ void RecordFiles::write_records(const std::vector<FileWrites>& files, bool may_r
       const std::uint64_t offset = static_cast<std::uint64_t>(w.record - 1) * f.length;
       const bool grows = k >= f.within;
       std::size_t e = k + 1;
-      while (e < writes.size() && pending_[writes[e]].record == pending_[writes[e - 1]].record + 1 &&
+      while (e < writes.size() &&
+             pending_[writes[e]].record == pending_[writes[e - 1]].record + 1 &&
              (e >= f.within) == grows && (e - k + 1) * f.length <= kReadAheadBytes) {
         ++e;
       }
