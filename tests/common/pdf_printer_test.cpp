@@ -28,8 +28,12 @@ using testing::files_in;
 using testing::golden;
 using testing::pdf_pages;
 using testing::poppler_installed;
+using testing::Page;
+using testing::plain_pages;
 using testing::read_file;
+using testing::split;
 using testing::TempDir;
+using testing::text_lines;
 
 // ---- Forms of the printed bytes ----------------------------------------------
 
@@ -99,57 +103,6 @@ TEST(PrintedFormsText, ControlSequencesTakeNoColumnAndALoneReturnStrikesOver) {
 }
 
 // ---- Reading the PDF back with poppler-utils -----------------------------------
-
-std::vector<std::string> split(const std::string& text, char at) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, at)) parts.push_back(part);
-  return parts;
-}
-
-// A page of the plain-file printout: its lines, as UTF-8.
-using Page = std::vector<std::string>;
-
-// The plain-file printout (UTF-8, "\n" line ends) cut into pages: a form
-// feed ends one, and so does its 66th line.
-std::vector<Page> plain_pages(const std::string& printed) {
-  std::string text;
-  cp437::append_text_utf8(text, printed);
-  std::vector<Page> pages;
-  Page page;
-  for (const std::string& line : split(text, '\n')) {
-    std::string rest = line;
-    if (!rest.empty() && rest[0] == '\f') {
-      if (!page.empty()) pages.push_back(page);
-      page.clear();
-      continue;
-    }
-    page.push_back(rest);
-    if (page.size() == 66) {
-      pages.push_back(page);
-      page.clear();
-    }
-  }
-  if (!page.empty()) pages.push_back(page);
-  return pages;
-}
-
-// The lines of a page that hold text, trailing spaces removed and each run
-// of spaces told as one.
-std::vector<std::string> text_lines(const Page& page) {
-  std::vector<std::string> out;
-  for (const std::string& line : page) {
-    std::string squeezed;
-    for (char c : line) {
-      if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
-      squeezed += c;
-    }
-    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
-    if (!squeezed.empty()) out.push_back(squeezed);
-  }
-  return out;
-}
 
 // Each word of a page at its line and column (both from 0).
 using Words = std::map<std::pair<int, int>, std::string>;
