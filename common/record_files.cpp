@@ -383,10 +383,10 @@ void RecordFiles::drop_to(std::size_t mark) {
 
 void RecordFiles::note_pending(std::size_t i) {
   PendingWrite& w = pending_[i];
-  const auto [at, added] = latest_.insert_or_assign(record_key(w.channel, w.n), i);
+  const auto [at, added] = latest_.insert_or_assign(record_key(w.channel, w.record), i);
   w.first = added;
   long& top = pending_top_[index_of(w.channel)];
-  top = std::max(top, w.n);
+  top = std::max(top, w.record);
 }
 
 void RecordFiles::clear_pending() {
@@ -523,7 +523,7 @@ std::vector<RecordFiles::FileWrites> RecordFiles::plan_writes(bool may_raise) {
   std::array<std::size_t, 8> file_of{};  // channel -> into `files`, + 1
   for (const PendingWrite& first : pending_) {
     if (!first.first) continue;
-    const std::size_t i = latest_.at(record_key(first.channel, first.n));
+    const std::size_t i = latest_.at(record_key(first.channel, first.record));
     const PendingWrite& w = pending_[i];
     std::size_t& at = file_of[index_of(w.channel)];
     if (at == 0) {
@@ -539,11 +539,11 @@ std::vector<RecordFiles::FileWrites> RecordFiles::plan_writes(bool may_raise) {
   }
   for (FileWrites& f : files) {
     const auto by_number = [&](std::size_t a, std::size_t b) {
-      return pending_[a].n < pending_[b].n;
+      return pending_[a].record < pending_[b].record;
     };
     std::sort(f.records.begin(), f.records.end(), by_number);
     const auto beyond = [&](std::size_t i) {
-      return static_cast<std::uint64_t>(pending_[i].n - 1) * f.length >= f.old_size;
+      return static_cast<std::uint64_t>(pending_[i].record - 1) * f.length >= f.old_size;
     };
     f.within =
         static_cast<std::size_t>(std::partition_point(f.records.begin(), f.records.end(),
@@ -577,7 +577,7 @@ void RecordFiles::write_journal(const std::vector<FileWrites>& files, bool may_r
     journal.add_file(file_spec(f.channel).name, f.old_size, static_cast<std::uint32_t>(f.within));
     DataFile* d = handle(f.channel);
     const auto offset_of = [&](std::size_t k) {
-      return static_cast<std::uint64_t>(pending_[f.records[k]].n - 1) * f.length;
+      return static_cast<std::uint64_t>(pending_[f.records[k]].record - 1) * f.length;
     };
     const auto end_of = [&](std::size_t k) {
       return std::min(offset_of(k) + f.length, f.old_size);
@@ -618,10 +618,10 @@ void RecordFiles::write_records(const std::vector<FileWrites>& files, bool may_r
     const auto& writes = f.records;
     for (std::size_t k = 0; k < writes.size();) {
       const PendingWrite& w = pending_[writes[k]];
-      const std::uint64_t offset = static_cast<std::uint64_t>(w.n - 1) * f.length;
+      const std::uint64_t offset = static_cast<std::uint64_t>(w.record - 1) * f.length;
       const bool grows = k >= f.within;
       std::size_t e = k + 1;
-      while (e < writes.size() && pending_[writes[e]].n == pending_[writes[e - 1]].n + 1 &&
+      while (e < writes.size() && pending_[writes[e]].record == pending_[writes[e - 1]].record + 1 &&
              (e >= f.within) == grows && (e - k + 1) * f.length <= kReadAheadBytes) {
         ++e;
       }

@@ -257,7 +257,7 @@ class RecordFiles {
 
   struct PendingWrite {
     Channel channel;
-    long n;
+    long record;  // its record number
     std::size_t at;  // its bytes in pending_bytes_, the record's length of them
     Where where;
     bool first;  // the operation's first write of this record

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/file_system.h"
+#include "common/record_files.h"
 #include "tools/office_builder.h"
 
 using namespace rentora;
@@ -101,7 +102,8 @@ constexpr const char* kUsage =
     "usage: make_sample_office [--capacity N] [--full] [--lines K] DIRECTORY\n"
     "       make_sample_office --help\n"
     "\n"
-    "Writes an office's data files into DIRECTORY (created when missing).\n"
+    "Writes an office's data files into DIRECTORY (created when missing; a\n"
+    "folder that already holds data files is refused).\n"
     "  --capacity N  the property capacity, 1-32767 (default 25; at least 6\n"
     "                without --full, for the six sample properties)\n"
     "  --full        set up every property 1..N, for benchmarks\n"
@@ -171,6 +173,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   PosixFileSystem fs(o.dir);
+  // Records past the new office's would stay behind in an old office's
+  // files, and a real office would be lost: only a folder without data
+  // files is written.
+  for (int c = 1; c <= 8; ++c) {
+    const char* name = file_spec(static_cast<Channel>(c)).name;
+    bool found = false;
+    if (fs.exists(name, found) != 0 || found) {
+      std::fprintf(stderr, "make_sample_office: %s already holds %s; give a new or empty folder\n",
+                   o.dir.c_str(), name);
+      return 2;
+    }
+  }
   OfficeBuilder b(fs);
   try {
     if (o.full) {

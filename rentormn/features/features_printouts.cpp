@@ -67,7 +67,7 @@ void vacant_properties_features_report(Session& s) {
   // 2. Every property whose own sheet is stored and whose tenant is vacant.
   const Record& sheet_record = s.files.buffer(Channel::Features);
   const Record& t = s.name();
-  for (int p = 1; p <= s.settings.MaxPropertyNumber; ++p) {
+  for (int p = 1; p <= s.settings.max_property_number; ++p) {
     s.files.read(Channel::Features, p);
     s.files.read(Channel::Name, p);
     if (!holds_features_of(sheet_record, p) || !tenant::holds_property(t, p) ||

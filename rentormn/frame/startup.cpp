@@ -83,7 +83,7 @@ void refuse_journal(Session& s, const UntrustedJournal& refusal) {
 void load_company_file(Session& s) {
   ErrorTraps::SharedRoutine group(s.traps);
   s.messages = MessageIndex{};
-  s.settings.MaxMessageRecords = 100;
+  s.settings.max_message_records = 100;
   s.files.open(Channel::Company);
   s.files.read(Channel::Company, 1);
   const Record& r = s.files.buffer(Channel::Company);
@@ -92,7 +92,7 @@ void load_company_file(Session& s) {
   s.settings.CompanyHeading[3] = text::trim_right(r.text(company::CompanyCityStZip));
   s.settings.CompanyHeading[4] = text::trim_right(r.text(company::CompanyPhone));
   // A damaged file can hold a negative capacity; no property number is then accepted.
-  s.settings.MaxPropertyNumber = std::max(0, r.integer(company::PropertyCapacity));
+  s.settings.max_property_number = std::max(0, r.integer(company::PropertyCapacity));
   for (int k = 1; k <= 18; ++k) {
     s.settings.LedgerCodeDescription[static_cast<std::size_t>(k)] =
         r.text(company::LedgerCodeDescription(k));

@@ -175,7 +175,7 @@ bool old_property_number_search(Session& s) {
     con.newline();
     const float number = text::value_of(con.question("ENTER OLD PROPERTY NUMBER", true));
     if (names_no_record(number)) continue;
-    if (number > static_cast<float>(s.settings.MaxPropertyNumber)) {
+    if (number > static_cast<float>(s.settings.max_property_number)) {
       con.print("RECORD NUMBER OUT OF RANGE");
       con.pause(2000);
       continue;

@@ -241,7 +241,7 @@ bool post_every_property(Session& s, const PostingParameters& run, float& total)
   RecordFiles::Run postings(s.files);
   NewLedgerLine posting{0, text::fit(run.code.description, 20), run.date, run.remark};
   const std::string report_what = posting.description + "  " + run.remark;
-  for (int r = 1; r <= s.settings.MaxPropertyNumber; ++r) {
+  for (int r = 1; r <= s.settings.max_property_number; ++r) {
     printing_interrupt_check(s);
     if (printing_interrupted(s)) return false;
     s.files.read(Channel::Name, r);

@@ -19,7 +19,7 @@ constexpr std::size_t kMessageWidth = 60;
 // (for the inactive file its capacity), never more than the index has entries.
 long index_limit(Session& s, const LedgerBook& book) {
   const long table = static_cast<long>(message_index(s, book).entry.size()) - 1;
-  const int maximum = book.inactive() ? s.settings.MaxPropertyNumber : s.settings.MaxMessageRecords;
+  const int maximum = book.inactive() ? s.settings.max_property_number : s.settings.max_message_records;
   return std::clamp(static_cast<long>(maximum), 0L, table);
 }
 

@@ -58,7 +58,7 @@ enum class ScanResult { Chosen, Quit, NoneChosen };
 ScanResult scan_tenants(Session& s, const LedgerBook& book, Field field, const std::string& wanted,
                         const std::function<std::string(const Record&, int)>& offer) {
   Console& con = s.con;
-  const long records = book.inactive() ? s.files.count(book.names) : s.settings.MaxPropertyNumber;
+  const long records = book.inactive() ? s.files.count(book.names) : s.settings.max_property_number;
   const Record& t = s.files.buffer(book.names);
   for (int p = 1; p <= records; ++p) {
     s.files.read(book.names, p);
@@ -151,12 +151,12 @@ bool property_number_search(Session& s) {
     // A number that does not name a record from 1 up (0, an empty entry, a
     // negative number, a fraction below one half) is asked again.
     if (std::nearbyint(number) < 1) continue;
-    if (number > static_cast<float>(s.settings.MaxPropertyNumber)) {
+    if (number > static_cast<float>(s.settings.max_property_number)) {
       con.print("PROPERTY NUMBER OUT OF RANGE");
       con.pause(2000);
       // Without a capacity (CATSETUP never run) no number can be found: the
       // user is offered the way back to the menu rather than asked for ever.
-      if (s.settings.MaxPropertyNumber >= 1) continue;
+      if (s.settings.max_property_number >= 1) continue;
       con.newline();
       if (text::upper(con.question("TRY ANOTHER (Y/N)", true)) == "N") return false;
       continue;

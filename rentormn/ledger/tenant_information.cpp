@@ -278,7 +278,7 @@ void edit_tenant_information(Session& s, const LedgerBook& book) {
   Console& con = s.con;
   const bool inactive = book.inactive();
   const int property = s.ledger.P;
-  if (property < 1 || (!inactive && property > s.settings.MaxPropertyNumber)) {
+  if (property < 1 || (!inactive && property > s.settings.max_property_number)) {
     end_edit(s, book);
     return;
   }
@@ -377,7 +377,7 @@ void copy_owner_data(Session& s, int property, const std::string& old_owner_name
   const std::string old_name = text::trim_right(old_owner_name);
   Record& t = s.name();
   bool matched = false;
-  for (int r = 1; r <= s.settings.MaxPropertyNumber; ++r) {
+  for (int r = 1; r <= s.settings.max_property_number; ++r) {
     if (r == property) continue;
     s.files.read(Channel::Name, r);
     // A record that is not a set-up property belongs to no owner.

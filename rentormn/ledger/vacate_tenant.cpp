@@ -153,7 +153,7 @@ bool copy_to_inactive_files(Session& s, int property, const SavedTenant& saved) 
   s.files.open(Channel::InactiveName);
   s.files.open(Channel::InactiveLedger);
   const long inactive_count = s.files.count(Channel::InactiveName);
-  const int capacity = s.settings.MaxPropertyNumber;
+  const int capacity = s.settings.max_property_number;
   if (inactive_count >= capacity) {
     con.clear();
     con.print_line("MAXIMUM NUMBER OF INACTIVE RECORDS IS" +

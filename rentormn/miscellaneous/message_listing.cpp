@@ -56,7 +56,7 @@ void message_listing(Session& s) {
   open_report_file(s, Channel::Messages);
   // The message file holds at most its limit of records; none past it is read.
   const long records =
-      std::min<long>(s.files.count(Channel::Messages), s.settings.MaxMessageRecords);
+      std::min<long>(s.files.count(Channel::Messages), s.settings.max_message_records);
 
   bool quit = false;
   for (long i = 1; i <= records && !quit; ++i) {

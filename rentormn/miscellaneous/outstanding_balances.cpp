@@ -54,9 +54,9 @@ bool outstanding_dialogue(Session& s, OutstandingRun& run) {
       text::upper(con.question("Search (A)ll records or (S)pecific range", true));
   if (scope == "A") {
     run.first = 1;
-    run.last = s.settings.MaxPropertyNumber;
+    run.last = s.settings.max_property_number;
   } else if (scope == "S") {
-    if (s.settings.MaxPropertyNumber < 1) {
+    if (s.settings.max_property_number < 1) {
       // Without a capacity no property number can be accepted: nothing to search.
       run.first = 1;
       run.last = 0;

@@ -154,7 +154,7 @@ bool list_property(Session& s, OwnerRun& run, SearchEnd& end) {
 SearchEnd scan(Session& s, OwnerRun& run) {
   Console& con = s.con;
   SearchEnd end = SearchEnd::Complete;
-  const int capacity = s.settings.MaxPropertyNumber;
+  const int capacity = s.settings.max_property_number;
   for (int property = 1; property <= capacity; ++property) {
     s.files.read(Channel::Name, property);
     const Record& t = s.name();

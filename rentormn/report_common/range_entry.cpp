@@ -11,7 +11,7 @@ namespace rentora {
 void property_range_entry(Session& s) {
   ErrorTraps::SharedRoutine group(s.traps);
   Console& con = s.con;
-  const int max = s.settings.MaxPropertyNumber;
+  const int max = s.settings.max_property_number;
   if (max < 1) {
     // Without a capacity no property number can be accepted: the range is empty.
     s.report.StartPropertyNumber = 1;
@@ -45,7 +45,7 @@ void property_range_entry(Session& s) {
 
 int property_number_entry(Session& s, std::string_view prompt, int lowest,
                           std::string_view too_low_notice, EmptyRow empty_row, TooLowCheck check) {
-  const int max = s.settings.MaxPropertyNumber;
+  const int max = s.settings.max_property_number;
   auto too_low = [&] {
     if (!too_low_notice.empty()) s.con.print_line(too_low_notice);
   };

@@ -108,11 +108,11 @@ bool summary_dialogue(Session& s, SummaryRun& run) {
         text::upper(con.question("Search (A)ll records or (S)pecific range", true));
     if (answer == "A") {
       run.first = 1;
-      run.last = s.settings.MaxPropertyNumber;
+      run.last = s.settings.max_property_number;
       break;
     }
     if (answer == "S") {
-      if (s.settings.MaxPropertyNumber < 1) {
+      if (s.settings.max_property_number < 1) {
         // Without a capacity no property number can be accepted: nothing to search.
         run.first = 1;
         run.last = 0;

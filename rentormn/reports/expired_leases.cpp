@@ -52,7 +52,7 @@ void expired_leases_search(Session& s) {
   show_printing_notice(s);
 
   const int today_year = s.clock().today().year;
-  const int capacity = s.settings.MaxPropertyNumber;
+  const int capacity = s.settings.max_property_number;
   for (int property = 1; property <= capacity; ++property) {
     s.files.read(Channel::Name, property);
     printing_interrupt_check(s);

@@ -73,7 +73,7 @@ int whole(float n) {
 // the label type again.
 bool label_run_entry(Session& s, char& type, int& first, int& last) {
   Console& con = s.con;
-  const int capacity = s.settings.MaxPropertyNumber;
+  const int capacity = s.settings.max_property_number;
   for (;;) {
     type = label_type_entry(s);
     con.print_line();

@@ -125,7 +125,7 @@ void sorted_run(Session& s, const SortedRunFiles& files) {
   const bool statements = files.statements;
   open_report_file(s, files.names);
 
-  const long slots = files.inactive ? s.files.count(files.names) : s.settings.MaxPropertyNumber;
+  const long slots = files.inactive ? s.files.count(files.names) : s.settings.max_property_number;
   SortTable table(static_cast<int>(slots));
   s.con.clear();
   if (files.inactive) {

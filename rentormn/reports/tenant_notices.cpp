@@ -26,7 +26,7 @@ std::string answer_to(Session& s, const char* question) {
 // the user quits with "Q". Anything else (ENTER, 0, text, a number above the
 // capacity) asks again.
 int single_property_entry(Session& s) {
-  const float max = static_cast<float>(s.settings.MaxPropertyNumber);
+  const float max = static_cast<float>(s.settings.max_property_number);
   for (;;) {
     const std::string answer = answer_to(s, "ENTER P# OR `Q' TO QUIT");
     if (answer == "Q") return 0;
@@ -66,7 +66,7 @@ bool pass_questions(Session& s, const NoticeKind& kind, NoticeRun& run) {
       answer_to(s, "Criteria to use: (F)ull month due, (A)ny amount due, (O)ver specified amount");
   if (run.criterion == "O") run.threshold = threshold_entry(s, kind);
   run.first = 1;
-  run.last = s.settings.MaxPropertyNumber;
+  run.last = s.settings.max_property_number;
   return true;
 }
 

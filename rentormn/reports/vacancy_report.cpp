@@ -73,7 +73,7 @@ void vacancy_listing(Session& s) {
   show_printing_notice(s);
 
   const Record& t = s.name();
-  for (int property = 1; property <= s.settings.MaxPropertyNumber; ++property) {
+  for (int property = 1; property <= s.settings.max_property_number; ++property) {
     s.files.read(Channel::Name, property);
     if (tenant::is_vacant_name(t.text(tenant::TenantName)) && tenant::holds_property(t, property)) {
       vacancy_entry(s);

@@ -162,7 +162,7 @@ void year_end_closing(Session& s) {
     s.files.close_all();
     return;
   }
-  const int capacity = s.settings.MaxPropertyNumber;
+  const int capacity = s.settings.max_property_number;
   year_end_backup(s);
 
   report_date_line(s);

@@ -111,7 +111,7 @@ std::optional<int> whole_property_number(float typed) {
 // A.1-A.3: the property number to set up, 0 to leave.
 int ask_property_number(Session& s) {
   Console& con = s.con;
-  const int max = s.settings.MaxPropertyNumber;
+  const int max = s.settings.max_property_number;
   con.clear();
   for (;;) {
     const float typed = con.number("1 ENTER PROPERTY NUMBER OR `ENTER' TO EXIT", true);
@@ -202,7 +202,7 @@ struct OwnerMatch {
 std::optional<OwnerMatch> find_owner(Session& s, int P, const std::string& name) {
   const std::string wanted = text::trim_right(name);
   std::optional<OwnerMatch> found;
-  for (int r = 1; r <= s.settings.MaxPropertyNumber; ++r) {
+  for (int r = 1; r <= s.settings.max_property_number; ++r) {
     if (r == P) continue;
     s.files.read(Channel::Name, r);
     const Record& t = s.name();
@@ -268,7 +268,7 @@ void enter_items(Session& s, NewProperty& e) {
 // without the user having seen it.
 void correct_property_number(Session& s, NewProperty& e) {
   Console& con = s.con;
-  const int max = s.settings.MaxPropertyNumber;
+  const int max = s.settings.max_property_number;
   int P = 0;
   // The blank line comes once; a refused number asks the prompt again below
   // it, so that the maximum stays in view in the two-row window.

@@ -116,7 +116,7 @@ int choose_property(Session& s) {
     // A property number is whole: a typed fraction stands for its nearest
     // number. Numbers outside 1 to the capacity are asked again.
     const double rounded = std::nearbyint(static_cast<double>(value));
-    if (!(rounded >= 1 && rounded <= s.settings.MaxPropertyNumber)) continue;
+    if (!(rounded >= 1 && rounded <= s.settings.max_property_number)) continue;
     const int P = static_cast<int>(rounded);
     s.files.read(Channel::Name, P);
     const Record& t = s.name();

@@ -22,8 +22,8 @@ namespace rentora {
 struct Settings {
   std::array<std::string, 5> CompanyHeading;          // 1-4, trailing spaces removed
   std::array<std::string, 19> LedgerCodeDescription;  // 1-18, 20 characters each
-  int MaxPropertyNumber = 0;                          // from PropertyCapacity
-  int MaxMessageRecords = 100;
+  int max_property_number = 0;                          // from PropertyCapacity
+  int max_message_records = 100;
   std::array<std::string, 5> MoneyFormat;  // 1-4
 };
 

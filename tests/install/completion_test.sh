@@ -12,7 +12,7 @@ source "$1/completion/rentora"
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 mkdir -p office/BACKUP
-touch office/BACKUP/RENTORA-20261223-103015.tar.gz office/RNNAMEFL.DAT notes.txt
+touch office/BACKUP/RENTORA-20261223-103015.tar.gz office/RNNAMEFL.DAT notes.txt tenants.csv
 
 status=0
 # expect "WORDS TYPED" "OFFERED"; the last word is the one completed.
@@ -33,7 +33,7 @@ expect() {
   fi
 }
 
-expect "rentora " "--help --version backup check export help restore"
+expect "rentora " "--help --version backup check export help import late-fees restore"
 expect "rentora re" "restore"
 expect "rentora check " "office"
 expect "rentora check office " ""
@@ -51,5 +51,12 @@ expect "rentora export ledgers office --format " "csv json"
 expect "rentora export ledgers office --to " ""
 expect "rentora export ledgers office --to 12-31-26 --o" "--output"
 expect "rentora export tenants office --output n" "notes.txt"
-expect "rentora help " "backup check export restore"
+expect "rentora late-fees office --a" "--after-day --amount"
+expect "rentora late-fees office --amount 25 --code 12 --d" "--date --dry-run"
+expect "rentora late-fees office --format " "csv"
+expect "rentora import " "tenants"
+expect "rentora import tenants " "office tenants.csv"
+expect "rentora import tenants tenants.csv " "office"
+expect "rentora import tenants tenants.csv office --" "--dry-run --help --update"
+expect "rentora help " "backup check export import late-fees restore"
 exit $status

@@ -99,5 +99,15 @@ TEST(MakeSampleOffice, TheCapacityIsStoredForTheSampleAndTheFullOffice) {
   }
 }
 
+TEST(MakeSampleOffice, AFolderThatHoldsAnOfficeIsRefusedAndLeftAsItWas) {
+  TempDir dir;
+  ASSERT_EQ(run_in(dir, "--capacity 40 --full --lines 2 office").status, 0);
+  const std::string names = read_file(dir.file("office/RNNAMEFL.DAT"));
+  const ToolRun r = run_in(dir, "office");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("already holds"), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(dir.file("office/RNNAMEFL.DAT")), names);
+}
+
 }  // namespace
 }  // namespace rentora

@@ -26,10 +26,10 @@ TEST(CompanyFile, HeadingsLoseTrailingSpacesAndDescriptionsKeepTheirs) {
   EXPECT_EQ(o.s.settings.CompanyHeading[1], "ACME RENTALS");
   EXPECT_EQ(o.s.settings.LedgerCodeDescription[1], "RENT" + std::string(16, ' '));
   EXPECT_EQ(o.s.settings.LedgerCodeDescription[10], "RENT CHARGED        ");
-  EXPECT_EQ(o.s.settings.MaxPropertyNumber, 40);
+  EXPECT_EQ(o.s.settings.max_property_number, 40);
   EXPECT_EQ(o.s.settings.MoneyFormat[1], "$$####.##");
   EXPECT_EQ(o.s.settings.MoneyFormat[4], "####");
-  EXPECT_EQ(o.s.settings.MaxMessageRecords, 100);
+  EXPECT_EQ(o.s.settings.max_message_records, 100);
 }
 
 // Damaged or missing company files never stop the program: what cannot be
@@ -48,7 +48,7 @@ TEST_P(DamagedCompanyFile, LoadsWhatItCan) {
   TestOffice o{TestOffice::NoCompany{}};
   if (c.contents != "-") std::ofstream(o.dir.file("CATSETUP.DAT"), std::ios::binary) << c.contents;
   o.load_settings();
-  EXPECT_EQ(o.s.settings.MaxPropertyNumber, c.capacity) << c.what;
+  EXPECT_EQ(o.s.settings.max_property_number, c.capacity) << c.what;
   EXPECT_EQ(o.s.settings.CompanyHeading[1], c.name) << c.what;
   EXPECT_FALSE(o.s.files.is_open(Channel::Company));
   if (c.contents == "-") {
