@@ -54,7 +54,6 @@ void CapturePrinter::name_job(std::string_view name) {
 }
 
 void CapturePrinter::begin_document(const TenantDocument& document) {
-  document_start_ = bytes_.size();
   if (next_ != nullptr) next_->begin_document(document);
 }
 
@@ -63,10 +62,7 @@ void CapturePrinter::document_balance(float balance) {
 }
 
 int CapturePrinter::end_document() {
-  if (next_ == nullptr) return 0;
-  const int code = next_->end_document();
-  if (code == 0) documents_.push_back(bytes_.substr(document_start_));
-  return code;
+  return next_ != nullptr ? next_->end_document() : 0;
 }
 
 void CapturePrinter::drop_document() {

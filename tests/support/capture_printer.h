@@ -2,8 +2,7 @@
 // The printer's test form: captures every byte sent, job by job; can be told
 // to fail a given line, or be switched off. It takes every line as it ends
 // unless told to take blocks. It can pass everything on to a destination
-// under test as well, and then keeps the bytes of each document that
-// destination filed.
+// under test as well.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,8 +46,6 @@ class CapturePrinter : public PrinterPort {
   // Passes every call on to `port` too, and answers with its results: what
   // the port fails is not captured.
   void pass_on_to(PrinterPort& port) { next_ = &port; }
-  // The bytes of each document the port filed (ended well), in order.
-  const std::vector<std::string>& documents() const { return documents_; }
 
  private:
   std::string bytes_;
@@ -64,8 +61,6 @@ class CapturePrinter : public PrinterPort {
   int failures_ = 0;
   std::size_t block_ = 0;
   PrinterPort* next_ = nullptr;
-  std::size_t document_start_ = 0;  // where the running document began in bytes_
-  std::vector<std::string> documents_;
 };
 
 }  // namespace rentora
