@@ -174,12 +174,17 @@ void Printer::end_job(const Where& where) {
   filing_ = false;
   page_.top_of_form();
   // A destination that finishes the job at its end reports its failure here.
+  finish_at_port(&PrinterPort::end_job, false, where);
+}
+
+void Printer::finish_at_port(int (PrinterPort::*finish)(), bool give_up_job, const Where& where) {
   for (;;) {
-    const int code = port_.end_job();
+    const int code = (port_.*finish)();
     if (code == 0) return;
     try {
       errors_.raise(code, where);
     } catch (...) {
+      if (give_up_job) given_up_ = true;
       port_.drop_job();
       throw;
     }
@@ -210,17 +215,7 @@ void Printer::end_document(const Where& where) {
     line_start_ = 0;
   }
   filing_ = false;
-  for (;;) {
-    const int code = port_.end_document();
-    if (code == 0) return;
-    try {
-      errors_.raise(code, where);
-    } catch (...) {
-      given_up_ = true;
-      port_.drop_job();
-      throw;
-    }
-  }
+  finish_at_port(&PrinterPort::end_document, true, where);
 }
 
 void Printer::cut_document() {

@@ -264,6 +264,10 @@ class Printer {
   // the job's first line or a full block goes to the port.
   void line_ended(const Where& where);
   void spaces(int count, const Where& where);
+  // Asks `finish` of the port (a job's or a document's end) until it is
+  // done, raising each failure; a failure given up drops the port's job (and
+  // counts as a job given up when `give_up_job`).
+  void finish_at_port(int (PrinterPort::*finish)(), bool give_up_job, const Where& where);
 
   PrinterPort& port_;
   ErrorHandler& errors_;

@@ -12,6 +12,7 @@
 
 #include "support/child_process.h"
 #include "support/harness.h"
+#include "support/printouts.h"
 #include "support/pty_session.h"
 
 namespace rentora {
@@ -25,6 +26,14 @@ void make_sample_office(const TempDir& dir) {
   const std::string command =
       std::string(SAMPLE_OFFICE_BINARY) + " '" + dir.path() + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// The sample office in `dir` with an empty folder "printed" beside its files.
+std::string sample_office_with_pdf_folder(const TempDir& dir) {
+  make_sample_office(dir);
+  const std::string folder = dir.file("printed");
+  EXPECT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  return folder;
 }
 
 // Report menu key 6: the single invoice of property 1 with the company
@@ -70,13 +79,9 @@ TEST(EndToEnd, SingleRentInvoiceToThePrinterDestination) {
 // The same invoice with a folder as the printer destination: one PDF file
 // named after the report, one Letter page holding the invoice.
 TEST(EndToEnd, RentInvoiceToAPdfFolder) {
-  if (std::system("{ command -v pdfinfo && command -v pdftotext; } >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "poppler-utils is not installed";
-  }
+  if (!testing::poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
   TempDir dir;
-  make_sample_office(dir);
-  const std::string folder = dir.file("printed");
-  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string folder = sample_office_with_pdf_folder(dir);
   PtySession p(RENTORMN_BINARY, dir.path(), {"RENTORA_PRINTER=" + folder});
   print_single_invoice_of_property_1(p);
 
@@ -101,13 +106,9 @@ TEST(EndToEnd, RentInvoiceToAPdfFolder) {
 // to a folder that files each tenant document on its own: one PDF per
 // tenant and index.csv naming each.
 TEST(EndToEnd, InvoiceRunToAPerDocumentPdfFolder) {
-  if (std::system("{ command -v pdfinfo && command -v pdftotext; } >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "poppler-utils is not installed";
-  }
+  if (!testing::poppler_installed()) GTEST_SKIP() << "poppler-utils is not installed";
   TempDir dir;
-  make_sample_office(dir);
-  const std::string folder = dir.file("printed");
-  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string folder = sample_office_with_pdf_folder(dir);
   PtySession p(RENTORMN_BINARY, dir.path(),
                {"RENTORA_PRINTER=" + folder, "RENTORA_PDF_PER_DOCUMENT=1"});
   ASSERT_TRUE(
