@@ -213,7 +213,6 @@ int PdfPrinter::place_file(Output& out) {
     }
     out.temporary.clear();
     out.placed = path;
-    last_file_ = path;
     return 0;
   }
   return error::kDeviceUnavailable;

@@ -64,9 +64,6 @@ class PdfPrinter : public PrinterPort {
   int end_document() override;
   void drop_document() override;
 
-  // The file put in place last ("" before the first).
-  const std::string& last_file() const { return last_file_; }
-
  private:
   // One PDF being made: the name it will take (without ".pdf"), the bytes
   // it holds so far (for a new start after a failure) and, while it is
@@ -107,7 +104,6 @@ class PdfPrinter : public PrinterPort {
   Output job_;
   Output tenant_;  // the running document's
   std::optional<TenantDocument> document_;
-  std::string last_file_;
 };
 
 }  // namespace rentora
