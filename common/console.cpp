@@ -115,4 +115,13 @@ void print_menu_block(Console& con, const MenuBlock& menu) {
   }
 }
 
+void draw_menu_screen(Console& con, const MenuBlock& menu) {
+  con.normal();
+  con.whole_window();
+  con.clear();
+  print_menu_block(con, menu);
+  con.print_line();
+  con.print_line();
+}
+
 }  // namespace rentora

@@ -92,6 +92,9 @@ struct MenuBlock {
   std::span<const char* const> items;
 };
 void print_menu_block(Console& con, const MenuBlock& menu);
+// A menu of the report and miscellaneous kind: the whole window cleared in
+// normal colours, the menu block, then two empty rows for its prompt.
+void draw_menu_screen(Console& con, const MenuBlock& menu);
 
 // The numeric value of a menu key: its digit, or 0 for any other key.
 int key_value(int key);
