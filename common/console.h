@@ -80,6 +80,9 @@ class Console {
   std::function<void()> before_wait_;
 };
 
+// Prints `text` at column `column` in the bar colours and ends the row.
+void bar_row(Console& con, int column, std::string_view text);
+
 // The head of a menu screen: `rows_before` empty rows, the title in bar
 // colours at `title_column`, `rows_after_title` empty rows, then one item a
 // row at `item_column`.
