@@ -101,18 +101,31 @@ int upper_key(int key) {
   return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key;
 }
 
-void print_menu_block(Console& con, const MenuBlock& menu) {
-  for (int i = 0; i < menu.rows_before; ++i) con.print_line();
-  con.at_column(menu.title_column);
+void bar_row(Console& con, int column, std::string_view text) {
+  con.at_column(column);
   con.bar();
-  con.print(menu.title);
+  con.print(text);
   con.normal();
   con.newline();
+}
+
+void print_menu_block(Console& con, const MenuBlock& menu) {
+  for (int i = 0; i < menu.rows_before; ++i) con.print_line();
+  bar_row(con, menu.title_column, menu.title);
   for (int i = 0; i < menu.rows_after_title; ++i) con.print_line();
   for (const char* item : menu.items) {
     con.at_column(menu.item_column);
     con.print_line(item);
   }
+}
+
+void draw_menu_screen(Console& con, const MenuBlock& menu) {
+  con.normal();
+  con.whole_window();
+  con.clear();
+  print_menu_block(con, menu);
+  con.print_line();
+  con.print_line();
 }
 
 }  // namespace rentora

@@ -80,6 +80,9 @@ class Console {
   std::function<void()> before_wait_;
 };
 
+// Prints `text` at column `column` in the bar colours and ends the row.
+void bar_row(Console& con, int column, std::string_view text);
+
 // The head of a menu screen: `rows_before` empty rows, the title in bar
 // colours at `title_column`, `rows_after_title` empty rows, then one item a
 // row at `item_column`.
@@ -92,6 +95,9 @@ struct MenuBlock {
   std::span<const char* const> items;
 };
 void print_menu_block(Console& con, const MenuBlock& menu);
+// A menu of the report and miscellaneous kind: the whole window cleared in
+// normal colours, the menu block, then two empty rows for its prompt.
+void draw_menu_screen(Console& con, const MenuBlock& menu);
 
 // The numeric value of a menu key: its digit, or 0 for any other key.
 int key_value(int key);

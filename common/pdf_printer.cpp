@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
+#include "common/document_index.h"
 #include "common/write_signals.h"
 
 namespace rentora {
@@ -49,6 +51,13 @@ std::string file_name_part(std::string_view name) {
   return part.empty() ? "print" : part;
 }
 
+// True when nothing is printed on the form.
+bool is_empty(const PrintedForms::Form& form) {
+  return std::all_of(form.begin(), form.end(), [](const std::string& line) {
+    return line.find_first_not_of(' ') == std::string::npos;
+  });
+}
+
 }  // namespace
 
 bool PdfPrinter::is_pdf_destination(const std::string& destination) {
@@ -74,34 +83,39 @@ PdfPrinter::~PdfPrinter() {
 }
 
 void PdfPrinter::name_job(std::string_view name) {
-  if (stem_.empty()) name_ = name;
+  // The job's name is fixed with its file: a retry keeps it.
+  if (job_.stem.empty()) name_ = name;
 }
 
-int PdfPrinter::start_file() {
-  if (stem_.empty()) {
-    // The job's name is fixed at its first bytes: a retry keeps it.
-    if (folder_) {
-      const std::time_t now = std::time(nullptr);
-      std::tm local{};
-      ::localtime_r(&now, &local);
-      char stamp[32];
-      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-      stem_ = destination_ + "RENTORA-" + stamp + "-" + file_name_part(name_);
-    } else {
-      stem_ = destination_.substr(0, destination_.size() - 4);
-    }
+void PdfPrinter::name_job_file() {
+  if (folder_) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    job_.stem = destination_ + "RENTORA-" + stamp + "-" + file_name_part(name_);
+  } else {
+    job_.stem = destination_.substr(0, destination_.size() - 4);
   }
+  job_.title = name_.empty() ? "print" : name_;
+  // Between documents filed on their own, the forms left empty are no pages.
+  job_.empty_forms = !files_documents();
+}
+
+int PdfPrinter::start_file(Output& out) {
+  if (out.stem.empty()) name_job_file();
   // The temporary file beside the one it becomes, created here so that no
   // other job (of this program or another) can take it.
   for (int n = 1; n < 10000; ++n) {
-    std::string path = stem_ + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf.part";
+    std::string path = out.stem + (n == 1 ? "" : "-" + std::to_string(n)) + ".pdf.part";
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW, 0660);
     if (fd >= 0) {
-      fd_ = fd;
-      temporary_ = std::move(path);
-      document_ = std::make_unique<PdfDocument>(fd_, name_.empty() ? "print" : name_);
-      forms_.reset();
+      out.fd = fd;
+      out.temporary = std::move(path);
+      out.document = std::make_unique<PdfDocument>(out.fd, out.title);
+      out.forms.reset();
       return 0;
     }
     if (errno != EEXIST) return pdf_error_code(errno);
@@ -109,113 +123,176 @@ int PdfPrinter::start_file() {
   return error::kDeviceUnavailable;
 }
 
-int PdfPrinter::draw(std::string_view bytes) {
-  return forms_.follow(
-      bytes, [this](const PrintedForms::Form& form) { return document_->add_page(form); });
+int PdfPrinter::draw(Output& out, std::string_view bytes) {
+  return out.forms.follow(bytes, [&out](const PrintedForms::Form& form) {
+    return out.empty_forms || !is_empty(form) ? out.document->add_page(form) : 0;
+  });
+}
+
+int PdfPrinter::write(Output& out, std::string_view bytes) {
+  // A file past the size limit is a full disk, never a signal.
+  const HeldWriteSignals held;
+  if (out.fd < 0) {
+    if (const int code = start_file(out)) return code;
+    // After a failure the file starts again with what it held.
+    if (const int code = out.copy.replay([&](std::string_view kept) { return draw(out, kept); })) {
+      abandon_file(out);
+      return code;
+    }
+  }
+  int code = draw(out, bytes);
+  if (code == 0) code = out.copy.append(bytes);
+  if (code != 0) abandon_file(out);
+  return code;
 }
 
 int PdfPrinter::send(std::string_view bytes) {
-  // A file past the size limit is a full disk, never a signal.
+  return write(document_ ? tenant_ : job_, bytes);
+}
+
+int PdfPrinter::complete(Output& out) {
   const HeldWriteSignals held;
-  if (fd_ < 0) {
-    if (const int code = start_file()) return code;
-    // After a failure the file starts again with what the job printed.
-    if (const int code = copy_.replay([this](std::string_view kept) { return draw(kept); })) {
-      abandon_file();
+  if (out.fd < 0) {
+    if (out.copy.empty()) return 0;  // nothing printed
+    // A retry after a failure writes the whole file again.
+    if (const int code = start_file(out)) return code;
+    if (const int code = out.copy.replay([&](std::string_view kept) { return draw(out, kept); })) {
+      abandon_file(out);
       return code;
     }
   }
-  int code = draw(bytes);
-  if (code == 0) code = copy_.append(bytes);
-  if (code != 0) abandon_file();
-  return code;
+  return finish_file(out);
 }
 
 int PdfPrinter::end_job() {
-  const HeldWriteSignals held;
-  if (fd_ < 0) {
-    if (copy_.empty()) {
-      forget_job();
-      return 0;  // nothing printed
-    }
-    // A retry after a failure writes the whole job again.
-    if (const int code = start_file()) return code;
-    if (const int code = copy_.replay([this](std::string_view kept) { return draw(kept); })) {
-      abandon_file();
-      return code;
-    }
-  }
-  if (const int code = finish_file()) return code;
-  forget_job();
+  // A document cut off before its end is no document to send.
+  if (document_) drop_document();
+  if (const int code = complete(job_)) return code;
+  forget(job_);
+  name_.clear();
   return 0;
 }
 
-int PdfPrinter::finish_file() {
-  int code =
-      forms_.end([this](const PrintedForms::Form& form) { return document_->add_page(form); });
-  if (code == 0 && document_->pages() == 0) {
+int PdfPrinter::finish_file(Output& out) {
+  int code = out.forms.end([&out](const PrintedForms::Form& form) {
+    return out.empty_forms || !is_empty(form) ? out.document->add_page(form) : 0;
+  });
+  if (code == 0 && out.document->pages() == 0) {
     // Nothing printed (control bytes only): no empty document is left.
-    abandon_file();
+    abandon_file(out);
     return 0;
   }
-  if (code == 0) code = document_->finish();
-  document_.reset();
+  if (code == 0) code = out.document->finish();
+  out.document.reset();
   // On the disk before it has its name: a file under a PDF's name is whole.
-  if (code == 0 && ::fdatasync(fd_) != 0) code = pdf_error_code(errno);
+  if (code == 0 && ::fdatasync(out.fd) != 0) code = pdf_error_code(errno);
   if (code == 0) {
-    const int closed = ::close(fd_);
-    fd_ = -1;
+    const int closed = ::close(out.fd);
+    out.fd = -1;
     if (closed != 0 && errno != EINTR) code = pdf_error_code(errno);
   }
-  if (code == 0) code = place_file();
-  if (code != 0) abandon_file();
+  if (code == 0) code = place_file(out);
+  if (code != 0) abandon_file(out);
   return code;
 }
 
-int PdfPrinter::place_file() {
+int PdfPrinter::place_file(Output& out) {
   const std::string extension = folder_ ? ".pdf" : destination_.substr(destination_.size() - 4);
   for (int n = 1; n < 10000; ++n) {
-    const std::string path = stem_ + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
+    const std::string path = out.stem + (n == 1 ? "" : "-" + std::to_string(n)) + extension;
     // A link takes the name only when it is free; a file system without
     // links takes a rename to a name seen free.
-    if (::link(temporary_.c_str(), path.c_str()) == 0) {
-      ::unlink(temporary_.c_str());
+    if (::link(out.temporary.c_str(), path.c_str()) == 0) {
+      ::unlink(out.temporary.c_str());
     } else if (errno == EEXIST) {
       continue;
     } else {
       struct stat st {};
       if (::lstat(path.c_str(), &st) == 0) continue;
-      if (::rename(temporary_.c_str(), path.c_str()) != 0) return pdf_error_code(errno);
+      if (::rename(out.temporary.c_str(), path.c_str()) != 0) return pdf_error_code(errno);
     }
-    temporary_.clear();
-    files_.push_back(path);
+    out.temporary.clear();
+    out.placed = path;
     return 0;
   }
   return error::kDeviceUnavailable;
 }
 
-void PdfPrinter::abandon_file() {
-  document_.reset();
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
+void PdfPrinter::abandon_file(Output& out) {
+  out.document.reset();
+  if (out.fd >= 0) {
+    ::close(out.fd);
+    out.fd = -1;
   }
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
+  if (!out.temporary.empty()) {
+    ::unlink(out.temporary.c_str());
+    out.temporary.clear();
   }
-  forms_.reset();
+  out.forms.reset();
+}
+
+void PdfPrinter::forget(Output& out) {
+  out.copy.clear();
+  out.stem.clear();
+  out.title.clear();
+  out.placed.clear();
 }
 
 void PdfPrinter::drop_job() {
-  abandon_file();
-  forget_job();
+  drop_document();
+  abandon_file(job_);
+  forget(job_);
+  name_.clear();
 }
 
-void PdfPrinter::forget_job() {
-  copy_.clear();
-  stem_.clear();
-  name_.clear();
+// ---- Tenant documents filed on their own ---------------------------------------
+
+void PdfPrinter::begin_document(const TenantDocument& document) {
+  if (!files_documents()) return;
+  if (document_) drop_document();
+  document_ = document;
+  tenant_.stem = destination_ + document_file_stem(document);
+  tenant_.title = document.kind;
+}
+
+void PdfPrinter::document_balance(float balance) {
+  if (document_ && !document_->balance) document_->balance = balance;
+}
+
+int PdfPrinter::end_document() {
+  if (!document_) return 0;
+  // After the index failed the file was taken away again: it is put in
+  // place anew before its row.
+  if (tenant_.placed.empty()) {
+    if (const int code = complete(tenant_)) return code;
+  }
+  if (!tenant_.placed.empty()) {
+    if (const int code = list_document()) return code;
+  }
+  forget(tenant_);
+  document_.reset();
+  return 0;
+}
+
+int PdfPrinter::list_document() {
+  const HeldWriteSignals held;
+  // The file's name on the disk before the row that names it.
+  int e = sync_folder(destination_);
+  if (e == 0) {
+    const std::string name = tenant_.placed.substr(tenant_.placed.rfind('/') + 1);
+    e = DocumentIndex(destination_).append(name, *document_);
+  }
+  if (e == 0) return 0;
+  // No file without its row: the document is written again by the retry.
+  ::unlink(tenant_.placed.c_str());
+  tenant_.placed.clear();
+  return pdf_error_code(e);
+}
+
+void PdfPrinter::drop_document() {
+  abandon_file(tenant_);
+  forget(tenant_);
+  document_.reset();
 }
 
 }  // namespace rentora

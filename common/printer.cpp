@@ -179,18 +179,66 @@ void Printer::end_job(const Where& where) {
   job_sent_ = false;
   given_up_ = false;
   leave_form_ = false;
+  documents_ = 0;
+  filing_ = false;
   page_.top_of_form();
   // A destination that finishes the job at its end reports its failure here.
+  finish_at_port(&PrinterPort::end_job, false, where);
+}
+
+void Printer::finish_at_port(int (PrinterPort::*finish)(), bool give_up_job, const Where& where) {
   for (;;) {
-    const int code = port_.end_job();
+    const int code = (port_.*finish)();
     if (code == 0) return;
     try {
       errors_.raise(code, where);
     } catch (...) {
+      if (give_up_job) given_up_ = true;
       port_.drop_job();
       throw;
     }
   }
+}
+
+// ---- Tenant documents -------------------------------------------------------
+
+void Printer::begin_document(const TenantDocument& document, const Where& where) {
+  if (documents_++ > 0) return;
+  filing_ = port_.files_documents();
+  if (!filing_) return;
+  // The lines before the document are not its own.
+  flush(where);
+  port_.begin_document(document);
+}
+
+void Printer::document_balance(float balance) {
+  if (filing_) port_.document_balance(balance);
+}
+
+void Printer::end_document(const Where& where) {
+  if (documents_ == 0 || --documents_ > 0 || !filing_) return;
+  // All the document printed is its own, a line it left open too (which
+  // goes on in what follows).
+  if (!held_.empty() && !sending_) {
+    send(held_.size(), where);
+    line_start_ = 0;
+    followed_ = 0;
+  }
+  filing_ = false;
+  finish_at_port(&PrinterPort::end_document, true, where);
+}
+
+void Printer::cut_document() {
+  if (documents_ == 0 || --documents_ > 0 || !filing_) return;
+  filing_ = false;
+  // What the document left unsent is dropped with it; the form has moved
+  // by its lines all the same.
+  page();
+  held_.clear();
+  line_start_ = 0;
+  followed_ = 0;
+  columns_ = 0;
+  port_.drop_document();
 }
 
 // ---- Destination (production form) --------------------------------------------
@@ -221,7 +269,9 @@ DestinationPrinter::DestinationPrinter(std::string destination, std::chrono::mil
     command_ = command.get();
     other_ = std::move(command);
   } else if (PdfPrinter::is_pdf_destination(destination_)) {
-    other_ = std::make_unique<PdfPrinter>(destination_);
+    auto pdf = std::make_unique<PdfPrinter>(destination_);
+    pdf_ = pdf.get();
+    other_ = std::move(pdf);
   }
 }
 
@@ -366,6 +416,35 @@ void DestinationPrinter::drop_job() {
 
 void DestinationPrinter::name_job(std::string_view name) {
   if (other_) other_->name_job(name);
+}
+
+bool DestinationPrinter::each_document_from_environment() {
+  const char* v = std::getenv("RENTORA_PDF_PER_DOCUMENT");
+  return v != nullptr && std::string_view(v) == "1";
+}
+
+void DestinationPrinter::file_each_document() {
+  if (pdf_ != nullptr) pdf_->file_each_document();
+}
+
+bool DestinationPrinter::files_documents() const {
+  return other_ && other_->files_documents();
+}
+
+void DestinationPrinter::begin_document(const TenantDocument& document) {
+  if (other_) other_->begin_document(document);
+}
+
+void DestinationPrinter::document_balance(float balance) {
+  if (other_) other_->document_balance(balance);
+}
+
+int DestinationPrinter::end_document() {
+  return other_ ? other_->end_document() : 0;
+}
+
+void DestinationPrinter::drop_document() {
+  if (other_) other_->drop_document();
 }
 
 void DestinationPrinter::close_path() {

@@ -15,6 +15,7 @@
 
 #include "common/errors.h"
 #include "common/page_position.h"
+#include "common/tenant_document.h"
 
 namespace rentora {
 
@@ -40,6 +41,19 @@ class PrinterPort {
   // them; 0 sends every line as it ends.
   virtual std::size_t block_size() const { return kDefaultBlock; }
 
+  // Tenant documents (see Printer::begin_document). A destination that files
+  // each document on its own says so here; only such a one hears where each
+  // begins and ends, and takes a document's bytes between the two.
+  virtual bool files_documents() const { return false; }
+  virtual void begin_document(const TenantDocument& /*document*/) {}
+  // The balance the running document shows; the first one told counts.
+  virtual void document_balance(float /*balance*/) {}
+  // The document is printed whole. 0, or the error code of the failure; the
+  // destination keeps the document, and the next end_document tries again.
+  virtual int end_document() { return 0; }
+  // The document is cut off before its end: what was made of it is dropped.
+  virtual void drop_document() {}
+
   static constexpr std::size_t kDefaultBlock = 256 * 1024;
 };
 
@@ -49,7 +63,8 @@ class PrinterPort {
 //   a path          a device (character device or FIFO: the bytes as sent) or
 //                   a plain file (appended to, created when missing);
 //   "*.pdf", "dir/" one PDF file per job (see PdfPrinter), also for a path
-//                   that names an existing folder.
+//                   that names an existing folder; a folder with
+//                   file_each_document files each tenant document on its own.
 // Plain files receive the text as UTF-8 with "\n" line ends. A device or
 // FIFO that takes no byte for `timeout` is a printer timeout; one whose
 // reader went away is a device fault; neither ends the program. A path in
@@ -61,6 +76,7 @@ class PrinterPort {
 bool in_device_directory(const std::string& path);
 
 class PrintCommand;
+class PdfPrinter;
 
 class DestinationPrinter : public PrinterPort {
  public:
@@ -78,6 +94,12 @@ class DestinationPrinter : public PrinterPort {
   static std::string from_environment();
   // RENTORA_PRINTER_TIMEOUT in seconds (fractions allowed), else the default.
   static std::chrono::milliseconds timeout_from_environment();
+  // RENTORA_PDF_PER_DOCUMENT is "1": a PDF folder files each tenant
+  // document on its own.
+  static bool each_document_from_environment();
+  // A PDF folder destination files each tenant document on its own; any
+  // other destination stays as it is.
+  void file_each_document();
   // Puts the default file RENTORA.PRN in the data folder `folder` (the
   // current directory until called). A destination that was named stays as
   // it was named: a relative path is taken from the current directory.
@@ -87,6 +109,11 @@ class DestinationPrinter : public PrinterPort {
   int end_job() override;
   void drop_job() override;
   void name_job(std::string_view name) override;
+  bool files_documents() const override;
+  void begin_document(const TenantDocument& document) override;
+  void document_balance(float balance) override;
+  int end_document() override;
+  void drop_document() override;
 
  private:
   enum class Kind { PlainFile, Device };
@@ -102,6 +129,7 @@ class DestinationPrinter : public PrinterPort {
   // print command.
   std::unique_ptr<PrinterPort> other_;
   PrintCommand* command_ = nullptr;  // other_, when it is a print command
+  PdfPrinter* pdf_ = nullptr;        // other_, when it is a PDF file or folder
   bool default_log_ = false;         // its log is the one beside the data files
   bool default_file_ = false;        // RENTORA.PRN of the data folder
   int fd_ = -1;
@@ -205,6 +233,21 @@ class Printer {
   // part-way down a form ejects it, so that the next job starts at the top
   // (unless it keeps no page count).
   void end_job(const Where& where = Where::current());
+  // A tenant's document (an invoice, a notice, a statement, a features
+  // sheet) begins and ends. A document begun inside another (the statement
+  // printed after an invoice) is part of it. Only a port that files
+  // documents on their own hears of them: the lines held are sent at the
+  // document's edges, so that each document's bytes reach the port between
+  // its begin and its end. Every other port gets its bytes as without them.
+  void begin_document(const TenantDocument& document, const Where& where = Where::current());
+  // The balance the document shows (the first one told counts).
+  void document_balance(float balance);
+  // The document is whole; a failure to file it is raised here, and a retry
+  // files it again.
+  void end_document(const Where& where = Where::current());
+  // The document will not be ended (its printing was cut off): the port
+  // drops it.
+  void cut_document();
   // Told after each send: true when the port took every line finished so
   // far, false when the lines of a failed send were given up.
   void on_sent(std::function<void(bool taken)> f) { on_sent_ = std::move(f); }
@@ -225,6 +268,10 @@ class Printer {
   // of lines at a time.
   const PagePosition& page() const;
   void spaces(int count, const Where& where);
+  // Asks `finish` of the port (a job's or a document's end) until it is
+  // done, raising each failure; a failure given up drops the port's job (and
+  // counts as a job given up when `give_up_job`).
+  void finish_at_port(int (PrinterPort::*finish)(), bool give_up_job, const Where& where);
 
   PrinterPort& port_;
   ErrorHandler& errors_;
@@ -239,6 +286,8 @@ class Printer {
   mutable std::size_t followed_ = 0;
   bool given_up_ = false;    // the last send failed and the report was given up
   bool leave_form_ = false;  // the job keeps no page count
+  int documents_ = 0;        // tenant documents begun and not yet ended
+  bool filing_ = false;      // the port files the running document
   std::function<void(bool taken)> on_sent_;
 };
 

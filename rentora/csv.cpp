@@ -18,18 +18,6 @@ constexpr std::size_t kFlushAt = 1 << 20;
 
 }  // namespace
 
-char* write_large_amount(char* out, float value) {
-  const double rounded = std::round(std::fabs(static_cast<double>(value)) * 100.0);
-  if (value < 0) *out++ = '-';
-  const int n = std::snprintf(out, kAmountRoom - 1, "%.2f", rounded / 100.0);
-  return out + std::min(n, kAmountRoom - 2);
-}
-
-std::string amount_text(float value) {
-  char buf[kAmountRoom];
-  return std::string(buf, write_amount(buf, value));
-}
-
 std::optional<float> amount_value(std::string_view t) {
   std::size_t i = t.size() > 0 && t[0] == '-' ? 1 : 0;
   const std::size_t whole = i;
@@ -70,24 +58,6 @@ std::uint8_t needs_of(std::string_view s) {
 }
 
 }  // namespace
-
-namespace {
-
-bool starts_a_formula(char c) {
-  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
-}
-
-}  // namespace
-
-bool needs_formula_guard(std::string_view field) {
-  const std::size_t text = field.find_first_not_of('\'');
-  return text != std::string_view::npos && starts_a_formula(field[text]);
-}
-
-std::string_view without_formula_guard(std::string_view field) {
-  if (field.empty() || field[0] != '\'' || !needs_formula_guard(field)) return field;
-  return field.substr(1);
-}
 
 TableWriter::TableWriter(std::ostream& out, OutputFormat format, std::vector<Column> columns,
                          bool byte_order_mark)
@@ -151,20 +121,7 @@ void TableWriter::text_cell(std::string_view s) {
 void TableWriter::text_cell(std::string_view s, std::uint8_t needs) {
   begin_cell(ColumnKind::Text);
   if (format_ == OutputFormat::Csv) {
-    const bool guard =
-        !s.empty() && (starts_a_formula(s[0]) || (s[0] == '\'' && needs_formula_guard(s)));
-    if (!(needs & kQuoteInCsv)) {
-      if (guard) put('\'');
-      put(s);
-      return;
-    }
-    put('"');
-    if (guard) put('\'');
-    for (const char c : s) {
-      if (c == '"') put('"');
-      put(c);
-    }
-    put('"');
+    csv::write_text_field(s, (needs & kQuoteInCsv) != 0, [this](auto piece) { put(piece); });
     return;
   }
   put('"');

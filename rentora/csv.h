@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/csv_text.h"
+
 namespace rentora::tool {
 
 enum class OutputFormat { Csv, JsonLines };
@@ -23,35 +25,14 @@ struct Column {
   ColumnKind kind;
 };
 
-// An amount as the printed reports round it (to the nearest cent, halves
-// away from zero), with two decimals and a leading minus: "-1234.50",
-// "0.00". A value that rounds to zero is never "-0.00".
-std::string amount_text(float value);
+// The amounts and the formula guard of the CSV forms (common/csv_text.h).
+using csv::amount_text;
+using csv::kAmountRoom;
+using csv::write_amount;
+using csv::write_large_amount;
 // An amount in whole cents, rounded as amount_text rounds it.
 inline long long whole_cents(float value) {
   return std::llround(static_cast<double>(value) * 100.0);
-}
-// The same written at `out`, which has room for kAmountRoom bytes; returns
-// the end of what was written.
-inline constexpr int kAmountRoom = 64;
-char* write_large_amount(char* out, float value);
-inline char* write_amount(char* out, float value) {
-  // The same rounding as the money formats of the reports: the single's
-  // value to the nearest cent, halves away from zero. A single times 100 is
-  // exact in a double, and so is adding one half below 2^52: the whole part
-  // is then the rounded value.
-  const double hundredfold =
-      (value < 0 ? -static_cast<double>(value) : static_cast<double>(value)) * 100.0;
-  if (!(hundredfold < 1e15)) return write_large_amount(out, value);
-  const auto cents = static_cast<unsigned long long>(hundredfold + 0.5);
-  if (value < 0 && cents != 0) *out++ = '-';
-  out = std::to_chars(out, out + 24, cents / 100).ptr;
-  const auto hundredths = static_cast<unsigned>(cents % 100);
-  out[0] = '.';
-  out[1] = static_cast<char>('0' + hundredths / 10);
-  out[2] = static_cast<char>('0' + hundredths % 10);
-  out += 3;
-  return out;
 }
 
 // An amount as the export writes it or as a person types it: an optional
@@ -61,18 +42,8 @@ inline char* write_amount(char* out, float value) {
 // (letters, "$", thousands commas, a third decimal).
 std::optional<float> amount_value(std::string_view text);
 
-// A spreadsheet opening a CSV file takes a field that begins with "=", "+",
-// "-", "@", a tab or a carriage return for a formula, so a remark typed as
-// "=HYPERLINK(...)" would be a live formula. Such a text field is written
-// with an apostrophe in front, which spreadsheets read as "this is text" and
-// do not show. A field that already begins with apostrophes before one of
-// those characters gets one more, so that the guard can always be taken
-// off again: the fields that carry one are exactly those whose apostrophes
-// are followed by one of the characters. Numbers are never guarded.
-bool needs_formula_guard(std::string_view field);
-// A CSV field as it was before the guard: one leading apostrophe removed
-// where the field carries the guard.
-std::string_view without_formula_guard(std::string_view field);
+using csv::needs_formula_guard;
+using csv::without_formula_guard;
 
 class TableWriter {
  public:

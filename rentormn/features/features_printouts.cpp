@@ -8,6 +8,7 @@
 #include "rentormn/state/session.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/report_common/tenant_documents.h"
 
 namespace rentora {
 
@@ -49,7 +50,12 @@ void print_features_page(Session& s, int p, std::string_view status_line,
 void print_features_sheet(Session& s, int p, std::string_view tenant_name,
                           std::string_view current_address, const FeaturesSheet& sheet) {
   show_printing_screen(s, "PRINTING FEATURES ... ", current_address);
+  // Printed from the features menu, where no report date is asked: today's.
+  TenantDocument about = tenant_document(s, s.name(), document_kind::kFeatures, DocumentDate::Today);
+  about.number = p;
+  PrintedDocument document(s, about);
   print_features_page(s, p, "TENANT: " + std::string(tenant_name), current_address, sheet);
+  document.end();
 }
 
 void vacant_properties_features_report(Session& s) {
@@ -70,7 +76,9 @@ void vacant_properties_features_report(Session& s) {
     }
     const std::string address = current_address(t);
     show_printing_screen(s, "PRINTING FEATURES ...PRESS `Q' TO INTERRUPT PRINTING", address);
+    PrintedDocument document(s, tenant_document(s, t, document_kind::kFeatures));
     print_features_page(s, p, "CURRENT STATUS: VACANT", address, features_sheet_from(sheet_record));
+    document.end();
     ++s.report.ListedCount;
     printing_interrupt_check(s);
     if (printing_interrupted(s)) return;

@@ -36,6 +36,7 @@ int run_program(FileSystem& files) {
   DestinationPrinter printer(DestinationPrinter::from_environment(),
                              DestinationPrinter::timeout_from_environment());
   printer.use_folder(files.directory());
+  if (DestinationPrinter::each_document_from_environment()) printer.file_each_document();
   Platform platform{display, terminal, pauses, clock, files, printer};
   Session session(platform);
   try {

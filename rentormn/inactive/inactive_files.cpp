@@ -20,15 +20,6 @@ namespace rentora {
 
 namespace {
 
-// Prints `text` at column `col` in the bar colours and ends the row.
-void bar_at(Console& con, int col, std::string_view text) {
-  con.at_column(col);
-  con.bar();
-  con.print(text);
-  con.normal();
-  con.newline();
-}
-
 void blank_rows(Console& con, int n) {
   for (int i = 0; i < n; ++i) con.print_line();
 }
@@ -46,7 +37,7 @@ void draw_main_menu(Console& con) {
   con.whole_window();
   con.clear();
   blank_rows(con, 4);
-  bar_at(con, 23, " Inactive Property Main Menu ");
+  bar_row(con, 23, " Inactive Property Main Menu ");
   blank_rows(con, 2);
   for (const char* line : {"1   Tenant Ledgers", "2   Print Reports", "3   Exit Inactive Files"}) {
     con.at_column(26);
@@ -66,7 +57,7 @@ void draw_search_menu(Session& s) {
   con.clear();
   s.ledger.last_command_key = 0;
   blank_rows(con, 3);
-  bar_at(con, 22, " Inactive Tenant Ledger Search Menu ");
+  bar_row(con, 22, " Inactive Tenant Ledger Search Menu ");
   blank_rows(con, 3);
   for (const char* line :
        {"1 Search By Tenant Name", "2 Search By Address", "3 Search By Record Number",

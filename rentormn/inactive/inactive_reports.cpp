@@ -24,14 +24,6 @@ namespace {
 constexpr int kListing = 1;     // ReportChoice of the tenant listing
 constexpr int kStatements = 2;  // ReportChoice of the tenant statements
 
-void bar_at(Console& con, int col, std::string_view text) {
-  con.at_column(col);
-  con.bar();
-  con.print(text);
-  con.normal();
-  con.newline();
-}
-
 // A range bound: ENTER (0) stands for `empty_value`; anything but a whole
 // number from 1 to `records` is asked again.
 int record_bound(Session& s, std::string_view prompt, long records, int empty_value) {
@@ -203,8 +195,8 @@ void draw_reports_menu(Console& con) {
   con.whole_window();
   con.clear();
   for (int i = 0; i < 3; ++i) con.print_line();
-  bar_at(con, 26, "  Inactive  Property  ");
-  bar_at(con, 26, " Report Printing Menu ");
+  bar_row(con, 26, "  Inactive  Property  ");
+  bar_row(con, 26, " Report Printing Menu ");
   con.print_line();
   con.print_line();
   for (const char* line : {"1  Tenant Listing", "2  Tenant Statements", "3  Return To Main Menu"}) {

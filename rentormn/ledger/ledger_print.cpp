@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/report_common/tenant_documents.h"
 #include "rentormn/reports/statement.h"
 #include "rentormn/state/session.h"
 
@@ -61,11 +62,15 @@ void print_inactive_ledger(Session& s, const LedgerBook& book) {
   con.print_line();
   comment_lines_entry(s);
   report_date_entry(s);
+  // The statement with the form feed that ends it is the document.
+  PrintedDocument document(s, tenant_document(s, s.files.buffer(Channel::InactiveName),
+                                              document_kind::kInactiveStatement));
   print_inactive_statement(s, book.room(s), InactiveStatementEnd::Single);
   if (o.CollectionTemplateFlag != "Y") {
     if (s.printer.column() > 1) s.printer.newline();
     s.printer.form_feed();
   }
+  document.end();
 }
 
 // The command's questions and its statement.
@@ -111,12 +116,15 @@ void print_statement_of_ledger(Session& s, const LedgerBook& book) {
 
   con.print_line();
   comment_lines_entry(s);
+  // The statement with the form feed that ends it is the document.
+  PrintedDocument document(s, tenant_document(s, s.name(), document_kind::kStatement));
   print_single_statement(s);
   if (o.CollectionTemplateFlag == "N") {
     // The form feed goes on a line of its own, after an open balance line.
     if (s.printer.column() > 1) s.printer.newline();
     s.printer.form_feed();
   }
+  document.end();
 }
 
 }  // namespace

@@ -17,13 +17,7 @@ void draw_miscellaneous_menu(Session& s) {
       "1 Search Outstanding Amounts", "2 Search Expired Leases", "3 Search By Owner",
       "4 Year End Closing",           "5 List Current Messages", "6 Mailing Labels",
       "7 Exit To Main Menu"};
-  Console& con = s.con;
-  con.normal();
-  con.whole_window();
-  con.clear();
-  print_menu_block(con, {3, 25, "    Miscellaneous Menu   ", 2, 26, kLines});
-  con.print_line();
-  con.print_line();
+  draw_menu_screen(s.con, {3, 25, "    Miscellaneous Menu   ", 2, 26, kLines});
 }
 
 // The expired leases, the closing and the labels are reports: when the error

@@ -4,6 +4,7 @@
 
 #include "common/layouts.h"
 #include "common/number_format.h"
+#include "rentormn/report_common/tenant_documents.h"
 #include "rentormn/reports/tenant_notices.h"
 #include "rentormn/state/session.h"
 
@@ -50,6 +51,7 @@ void past_due_notices(Session& s) {
       .mode_question = "(A)utomatic or (S)ingle notices",
       .threshold_as_line = false,
       .report_choice = 5,
+      .document_kind = document_kind::kPastDueNotice,
       .print_page = print_notice_page,
   };
   tenant_notices(s, kNotices);

@@ -5,6 +5,7 @@
 #include "common/layouts.h"
 #include "common/number_format.h"
 #include "rentormn/reports/balance_marker.h"
+#include "rentormn/report_common/tenant_documents.h"
 #include "rentormn/reports/tenant_notices.h"
 #include "rentormn/state/session.h"
 
@@ -63,6 +64,7 @@ void print_invoice_page(Session& s, const NoticeRun& run) {
   p.print_line("< DUE DATE: " + t.text(tenant::RentDueDay));
   p.blank_lines(1);
   balance_line(p, "TOTAL AMOUNT DUE    >", starting - rent);
+  p.document_balance(starting - rent);
   p.blank_lines(3);
   p.at_column(10);
   p.print_line("MAKE PAYMENT TO:");
@@ -82,6 +84,7 @@ void rent_invoices(Session& s) {
       .mode_question = "(A)utomatic or (S)ingle invoices",
       .threshold_as_line = true,
       .report_choice = 6,
+      .document_kind = document_kind::kInvoice,
       .print_page = print_invoice_page,
   };
   tenant_notices(s, kInvoices);

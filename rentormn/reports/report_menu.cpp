@@ -15,13 +15,7 @@ void draw_report_menu(Session& s) {
   static constexpr const char* kLines[7] = {
       "1  Vacancy Report",   "2  Tenant Listing",  "3  Tenant Statements", "4  Summary Report",
       "5  Past Due Notices", "6  Tenant Invoices", "7  Exit To Main Menu"};
-  Console& con = s.con;
-  con.normal();
-  con.whole_window();
-  con.clear();
-  print_menu_block(con, {3, 25, " Report Printing Menu ", 2, 26, kLines});
-  con.print_line();
-  con.print_line();
+  draw_menu_screen(s.con, {3, 25, " Report Printing Menu ", 2, 26, kLines});
 }
 
 // Runs a report of this menu. When the error trap retries a failure inside

@@ -14,7 +14,7 @@
 #include "rentormn/reports/sort_table.h"
 #include "rentormn/reports/sorted_run_reader.h"
 #include "rentormn/reports/statement.h"
-#include "rentormn/reports/surname_key.h"
+#include "rentormn/report_common/surname_key.h"
 #include "rentormn/reports/tenant_block.h"
 #include "rentormn/state/session.h"
 

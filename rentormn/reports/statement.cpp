@@ -9,6 +9,7 @@
 #include "domain/statement_dates.h"
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/report_common/tenant_documents.h"
 #include "rentormn/reports/balance_marker.h"
 #include "rentormn/reports/tenant_block.h"
 #include "rentormn/state/session.h"
@@ -339,6 +340,7 @@ void print_statement(Session& s, const StatementSource& source) {
     r.TotalBalanceDue += current_balance;
   }
   r.RunningBalance = 0;
+  p.document_balance(balance);
   if (shows_credit(balance)) {
     p.print_line("  (CREDIT)");
     r.PageLineCount += 1;
@@ -380,12 +382,17 @@ void print_single_statement(Session& s) {
   const int property = t.integer(tenant::PropertyNumber);
   const long first = first_ledger_record(property);
   const long last = first + ledger_line_count(property, t.number(tenant::LastLedgerRecord)) - 1;
+  PrintedDocument document(s, tenant_document(s, t, document_kind::kStatement));
   print_statement(s, StatementSource{t, Channel::Ledger, first, last, false});
 
   // From the ledger screen the page is ended there (a form feed without template).
-  if (r.ReportChoice != 3 && s.ledger.last_command_key == 'P') return;
+  if (r.ReportChoice != 3 && s.ledger.last_command_key == 'P') {
+    document.end();
+    return;
+  }
 
   fill_page(s);
+  document.end();
   r.PageLineCount = 0;
   r.RunningBalance = 0;
 }
@@ -395,8 +402,10 @@ void print_inactive_statement(Session& s, const LedgerRoom& room, InactiveStatem
   const Record& t = s.files.buffer(Channel::InactiveName);
   // A damaged pointer prints no line: nothing outside the tenant's room is read.
   const long last = room.sound ? room.last : room.first - 1;
+  PrintedDocument document(s, tenant_document(s, t, document_kind::kInactiveStatement));
   print_statement(s, StatementSource{t, Channel::InactiveLedger, room.first, last, true});
   if (end == InactiveStatementEnd::Run) fill_page(s);
+  document.end();
   r.PageLineCount = 0;
   r.RunningBalance = 0;
 }

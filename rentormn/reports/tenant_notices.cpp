@@ -13,6 +13,7 @@
 #include "rentormn/report_common/company_heading.h"
 #include "rentormn/report_common/printing_interrupt.h"
 #include "rentormn/report_common/report_date.h"
+#include "rentormn/report_common/tenant_documents.h"
 
 namespace rentora {
 namespace {
@@ -102,8 +103,11 @@ bool print_pass(Session& s, const NoticeKind& kind, const NoticeRun& run) {
         !meets_criterion(run, t.number(tenant::CurrentBalance), t.number(tenant::MonthlyRent))) {
       continue;
     }
+    // The page and its statement are one document of the tenant's.
+    PrintedDocument document(s, tenant_document(s, t, kind.document_kind));
     kind.print_page(s, run);
     if (run.statements) statement_after_page(s, kind, run);
+    document.end();
     printing_interrupt_check(s);
     if (printing_interrupted(s)) return false;
   }

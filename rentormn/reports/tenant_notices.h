@@ -29,6 +29,7 @@ struct NoticeKind {
   // The threshold of "O" as a line, asked again while it holds a comma; else a number entry.
   bool threshold_as_line;
   int report_choice;  // ReportChoice of the statements that follow the pages
+  const char* document_kind;  // what a page and its statement are as a document
   // Prints the page of the TenantRecord in the name buffer.
   void (*print_page)(Session& s, const NoticeRun& run);
 };

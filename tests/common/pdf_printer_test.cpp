@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
 #include "common/cp437.h"
+#include "common/document_index.h"
 #include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/harness.h"
@@ -26,10 +28,14 @@ namespace {
 using testing::command_output;
 using testing::files_in;
 using testing::golden;
+using testing::Page;
 using testing::pdf_pages;
+using testing::plain_pages;
 using testing::poppler_installed;
 using testing::read_file;
+using testing::split;
 using testing::TempDir;
+using testing::text_lines;
 
 // ---- Forms of the printed bytes ----------------------------------------------
 
@@ -99,57 +105,6 @@ TEST(PrintedFormsText, ControlSequencesTakeNoColumnAndALoneReturnStrikesOver) {
 }
 
 // ---- Reading the PDF back with poppler-utils -----------------------------------
-
-std::vector<std::string> split(const std::string& text, char at) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(text);
-  while (std::getline(in, part, at)) parts.push_back(part);
-  return parts;
-}
-
-// A page of the plain-file printout: its lines, as UTF-8.
-using Page = std::vector<std::string>;
-
-// The plain-file printout (UTF-8, "\n" line ends) cut into pages: a form
-// feed ends one, and so does its 66th line.
-std::vector<Page> plain_pages(const std::string& printed) {
-  std::string text;
-  cp437::append_text_utf8(text, printed);
-  std::vector<Page> pages;
-  Page page;
-  for (const std::string& line : split(text, '\n')) {
-    std::string rest = line;
-    if (!rest.empty() && rest[0] == '\f') {
-      if (!page.empty()) pages.push_back(page);
-      page.clear();
-      continue;
-    }
-    page.push_back(rest);
-    if (page.size() == 66) {
-      pages.push_back(page);
-      page.clear();
-    }
-  }
-  if (!page.empty()) pages.push_back(page);
-  return pages;
-}
-
-// The lines of a page that hold text, trailing spaces removed and each run
-// of spaces told as one.
-std::vector<std::string> text_lines(const Page& page) {
-  std::vector<std::string> out;
-  for (const std::string& line : page) {
-    std::string squeezed;
-    for (char c : line) {
-      if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
-      squeezed += c;
-    }
-    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
-    if (!squeezed.empty()) out.push_back(squeezed);
-  }
-  return out;
-}
 
 // Each word of a page at its line and column (both from 0).
 using Words = std::map<std::pair<int, int>, std::string>;
@@ -541,6 +496,172 @@ TEST(PdfJobEnd, AFailureAtTheEndOfAJobIsRaisedThereARetryWritesItAgainAGiveUpDro
   printer.print_line("AGAIN");
   EXPECT_THROW(printer.end_job(), RuntimeError);
   EXPECT_EQ(port.dropped, 1);
+}
+
+// ---- Tenant documents filed on their own ----------------------------------------
+
+TenantDocument document_of(const std::string& name_in_file, std::optional<float> balance = {}) {
+  TenantDocument d;
+  d.kind = "invoice";
+  d.day = 20270102;
+  d.number = 12;
+  d.tenant_name = "MARY SMITH";
+  d.name_in_file = name_in_file;
+  d.tenant_address = "101 ELM STREET";
+  d.tenant_city_st_zip = "SPRINGFIELD IL 62701";
+  d.balance = balance;
+  return d;
+}
+
+// Files a document of `bytes`: the end's code.
+int file_document(PdfPrinter& port, const TenantDocument& d, const std::string& bytes) {
+  port.begin_document(d);
+  if (const int code = port.send(bytes)) return code;
+  return port.end_document();
+}
+
+const std::string kMary = "20270102-P0012-SMITH-MARY-invoice.pdf";
+
+TEST(PdfDocuments, EachIsAFileOfItsOwnAndWhatIsPrintedOutsideThemIsTheJobsFile) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/";
+  PdfPrinter port(folder);
+  port.file_each_document();
+  ASSERT_TRUE(port.files_documents());
+  // A job of documents with only empty forms between them makes no file of its own.
+  port.name_job("invoices");
+  ASSERT_EQ(file_document(port, document_of("SMITH MARY"), form_of(1) + form_of(2)), 0);
+  ASSERT_EQ(port.send("\r\n\r\n\f\r\n"), 0);
+  ASSERT_EQ(file_document(port, document_of("JONES ANN"), form_of(3)), 0);
+  ASSERT_EQ(port.end_job(), 0);
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{"20270102-P0012-JONES-ANN-invoice.pdf", kMary, "index.csv"}));
+  // A job that prints outside its documents keeps that in its own file.
+  port.name_job("listing");
+  ASSERT_EQ(port.send(form_of(4)), 0);
+  ASSERT_EQ(file_document(port, document_of("LEE BO"), form_of(5)), 0);
+  ASSERT_EQ(port.send("TOTAL 2\r\n"), 0);
+  ASSERT_EQ(port.end_job(), 0);
+  const auto names = files_in(dir.path());
+  ASSERT_EQ(names.size(), 5u);
+  EXPECT_TRUE(names[3].starts_with("RENTORA-") && names[3].ends_with("-listing.pdf")) << names[3];
+  if (poppler_installed()) {
+    EXPECT_EQ(pdf_pages(dir.file(kMary)), 2);
+    EXPECT_EQ(pdf_pages(dir.file("20270102-P0012-LEE-BO-invoice.pdf")), 1);
+    const auto job = testing::pdf_text_lines(dir.file(names[3]));
+    ASSERT_EQ(job.size(), 2u);
+    EXPECT_EQ(job[1], std::vector<std::string>{"TOTAL 2"});
+  }
+}
+
+TEST(PdfDocuments, ANameInUseGetsTheNextNumberAndTheIndexNamesTheFileWritten) {
+  TempDir dir;
+  { std::ofstream(dir.file(kMary)) << "KEEP"; }
+  PdfPrinter port(dir.path());
+  port.file_each_document();
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(file_document(port, document_of("SMITH MARY"), form_of(i)), 0);
+  ASSERT_EQ(port.end_job(), 0);
+  EXPECT_EQ(
+      files_in(dir.path()),
+      (std::vector<std::string>{"20270102-P0012-SMITH-MARY-invoice-2.pdf",
+                                "20270102-P0012-SMITH-MARY-invoice-3.pdf", kMary, "index.csv"}));
+  EXPECT_EQ(read_file(dir.file(kMary)), "KEEP");
+  const auto rows = split(read_file(dir.file("index.csv")), '\n');
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1].starts_with("20270102-P0012-SMITH-MARY-invoice-2.pdf,")) << rows[1];
+  EXPECT_TRUE(rows[2].starts_with("20270102-P0012-SMITH-MARY-invoice-3.pdf,")) << rows[2];
+}
+
+TEST(PdfDocuments, OnlyAFolderFilesThemAPdfPathStaysOneFilePerJob) {
+  TempDir dir;
+  PdfPrinter port(dir.file("run.pdf"));
+  port.file_each_document();
+  EXPECT_FALSE(port.files_documents());
+  EXPECT_FALSE(DestinationPrinter(dir.file("run.pdf")).files_documents());
+  EXPECT_FALSE(DestinationPrinter(dir.file("run.txt")).files_documents());
+  DestinationPrinter folder(dir.path());
+  EXPECT_FALSE(folder.files_documents()) << "not unless asked";
+  folder.file_each_document();
+  EXPECT_TRUE(folder.files_documents());
+}
+
+// The row is written after the file is in place; when it cannot be, the
+// file is taken away again, and the retry files the whole document anew.
+TEST(PdfDocuments, AnIndexThatCannotBeWrittenLeavesNoFileAndTheRetryFilesTheDocumentWhole) {
+  TempDir dir;
+  const std::string index = dir.file("index.csv");
+  ::mkdir(index.c_str(), 0700);  // no file can be made under its name
+  PdfPrinter port(dir.path());
+  port.file_each_document();
+  port.begin_document(document_of("SMITH MARY"));
+  ASSERT_EQ(port.send(form_of(1)), 0);
+  ASSERT_EQ(port.send(form_of(2)), 0);
+  EXPECT_EQ(port.end_document(), error::kDeviceUnavailable);
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"index.csv"});
+  EXPECT_EQ(port.end_document(), error::kDeviceUnavailable) << "still failing";
+  ::rmdir(index.c_str());
+  ASSERT_EQ(port.end_document(), 0);
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{kMary, "index.csv"}));
+  EXPECT_EQ(split(read_file(index), '\n').size(), 2u);
+  if (poppler_installed()) {
+    EXPECT_EQ(pdf_pages(dir.file(kMary)), 2);
+  }
+}
+
+TEST(PdfDocuments, ADocumentDroppedOrLeftOpenAtTheJobsEndLeavesNothing) {
+  TempDir dir;
+  PdfPrinter port(dir.path());
+  port.file_each_document();
+  port.begin_document(document_of("SMITH MARY"));
+  ASSERT_EQ(port.send(form_of(1) + "PART"), 0);
+  port.drop_document();
+  EXPECT_TRUE(files_in(dir.path()).empty());
+  port.begin_document(document_of("SMITH MARY"));
+  ASSERT_EQ(port.send(form_of(1) + "PART"), 0);
+  EXPECT_EQ(files_in(dir.path()).size(), 1u) << "the document's file being written";
+  ASSERT_EQ(port.end_job(), 0);
+  EXPECT_TRUE(files_in(dir.path()).empty());
+  port.begin_document(document_of("SMITH MARY"));
+  ASSERT_EQ(port.send(form_of(1)), 0);
+  port.drop_job();
+  EXPECT_TRUE(files_in(dir.path()).empty());
+}
+
+// ---- The index of the documents ---------------------------------------------------
+
+TEST(DocumentIndexRows, AreInTheExportsCsvForms) {
+  TenantDocument d = document_of("", -1234.5f);
+  EXPECT_EQ(
+      DocumentIndex::row("a.pdf", d),
+      "a.pdf,2027-01-02,12,MARY SMITH,101 ELM STREET,SPRINGFIELD IL 62701,invoice,-1234.50\r\n");
+  // Quotes and commas quoted, a formula guarded, PC characters as UTF-8,
+  // no balance an empty field, a balance that prints as zero unsigned.
+  d.tenant_name = "SMITH, \"BUD\" JOS\x82";
+  d.tenant_address = "=HYPERLINK(\"x\")";
+  d.tenant_city_st_zip = "";
+  d.balance.reset();
+  EXPECT_EQ(DocumentIndex::row("a.pdf", d),
+            "a.pdf,2027-01-02,12,\"SMITH, \"\"BUD\"\" "
+            "JOS\xC3\xA9\",\"'=HYPERLINK(\"\"x\"\")\",,invoice,\r\n");
+  d.balance = -0.004f;
+  EXPECT_TRUE(DocumentIndex::row("a.pdf", d).ends_with(",invoice,0.00\r\n"));
+}
+
+TEST(DocumentIndexFile, GetsItsHeaderOnceWhenItIsNew) {
+  TempDir dir;
+  const std::string folder = dir.path() + "/";
+  const TenantDocument d = document_of("");
+  ASSERT_EQ(DocumentIndex(folder).append("a.pdf", d), 0);
+  ASSERT_EQ(DocumentIndex(folder).append("b.pdf", d), 0);
+  EXPECT_EQ(read_file(dir.file("index.csv")), std::string(DocumentIndex::kHeader) +
+                                                  DocumentIndex::row("a.pdf", d) +
+                                                  DocumentIndex::row("b.pdf", d));
+  // An index.csv that holds rows already is only appended to.
+  TempDir other;
+  { std::ofstream(other.file("index.csv")) << "OLD\r\n"; }
+  ASSERT_EQ(DocumentIndex(other.path() + "/").append("a.pdf", d), 0);
+  EXPECT_EQ(read_file(other.file("index.csv")), "OLD\r\n" + DocumentIndex::row("a.pdf", d));
 }
 
 }  // namespace

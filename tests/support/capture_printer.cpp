@@ -23,12 +23,18 @@ int CapturePrinter::send(std::string_view bytes) {
     return fail_code_;
   }
   if (fail_in_ > 0) fail_in_ -= static_cast<int>(lines);
+  if (next_ != nullptr) {
+    if (const int code = next_->send(bytes)) return code;
+  }
   bytes_ += bytes;
   job_ += bytes;
   return 0;
 }
 
 int CapturePrinter::end_job() {
+  if (next_ != nullptr) {
+    if (const int code = next_->end_job()) return code;
+  }
   if (!job_.empty()) {
     jobs_.push_back(job_);
     job_names_.push_back(name_);
@@ -36,6 +42,31 @@ int CapturePrinter::end_job() {
   job_.clear();
   name_.clear();
   return 0;
+}
+
+void CapturePrinter::drop_job() {
+  if (next_ != nullptr) next_->drop_job();
+}
+
+void CapturePrinter::name_job(std::string_view name) {
+  if (job_.empty()) name_ = name;
+  if (next_ != nullptr) next_->name_job(name);
+}
+
+void CapturePrinter::begin_document(const TenantDocument& document) {
+  if (next_ != nullptr) next_->begin_document(document);
+}
+
+void CapturePrinter::document_balance(float balance) {
+  if (next_ != nullptr) next_->document_balance(balance);
+}
+
+int CapturePrinter::end_document() {
+  return next_ != nullptr ? next_->end_document() : 0;
+}
+
+void CapturePrinter::drop_document() {
+  if (next_ != nullptr) next_->drop_document();
 }
 
 void CapturePrinter::fail_at_send(int n, int code, int times) {

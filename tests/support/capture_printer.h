@@ -1,7 +1,8 @@
 #pragma once
 // The printer's test form: captures every byte sent, job by job; can be told
 // to fail a given line, or be switched off. It takes every line as it ends
-// unless told to take blocks.
+// unless told to take blocks. It can pass everything on to a destination
+// under test as well.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,9 +17,13 @@ class CapturePrinter : public PrinterPort {
  public:
   int send(std::string_view bytes) override;
   int end_job() override;
-  void name_job(std::string_view name) override {
-    if (job_.empty()) name_ = name;
-  }
+  void drop_job() override;
+  void name_job(std::string_view name) override;
+  bool files_documents() const override { return next_ != nullptr && next_->files_documents(); }
+  void begin_document(const TenantDocument& document) override;
+  void document_balance(float balance) override;
+  int end_document() override;
+  void drop_document() override;
   std::size_t block_size() const override { return block_; }
   void take_blocks(std::size_t bytes = kDefaultBlock) { block_ = bytes; }
 
@@ -38,6 +43,10 @@ class CapturePrinter : public PrinterPort {
   void switch_on() { off_code_ = 0; }
   int failures() const { return failures_; }
 
+  // Passes every call on to `port` too, and answers with its results: what
+  // the port fails is not captured.
+  void pass_on_to(PrinterPort& port) { next_ = &port; }
+
  private:
   std::string bytes_;
   std::string job_;
@@ -51,6 +60,7 @@ class CapturePrinter : public PrinterPort {
   int off_code_ = 0;
   int failures_ = 0;
   std::size_t block_ = 0;
+  PrinterPort* next_ = nullptr;
 };
 
 }  // namespace rentora

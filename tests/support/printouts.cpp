@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+
+#include "common/cp437.h"
 
 namespace rentora::testing {
 
@@ -28,6 +31,61 @@ std::vector<std::string> files_in(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(text);
+  while (std::getline(in, part, at)) parts.push_back(part);
+  return parts;
+}
+
+std::vector<Page> plain_pages(const std::string& printed) {
+  std::string text;
+  cp437::append_text_utf8(text, printed);
+  std::vector<Page> pages;
+  Page page;
+  for (const std::string& line : split(text, '\n')) {
+    std::string rest = line;
+    if (!rest.empty() && rest[0] == '\f') {
+      if (!page.empty()) pages.push_back(page);
+      page.clear();
+      continue;
+    }
+    page.push_back(rest);
+    if (page.size() == 66) {
+      pages.push_back(page);
+      page.clear();
+    }
+  }
+  if (!page.empty()) pages.push_back(page);
+  return pages;
+}
+
+std::vector<std::string> text_lines(const Page& page) {
+  std::vector<std::string> out;
+  for (const std::string& line : page) {
+    std::string squeezed;
+    for (char c : line) {
+      if (c == ' ' && (squeezed.empty() || squeezed.back() == ' ')) continue;
+      squeezed += c;
+    }
+    while (!squeezed.empty() && squeezed.back() == ' ') squeezed.pop_back();
+    if (!squeezed.empty()) out.push_back(squeezed);
+  }
+  return out;
+}
+
+std::vector<std::vector<std::string>> pdf_text_lines(const std::string& pdf) {
+  auto pages = split(command_output("pdftotext -layout '" + pdf + "' -"), '\f');
+  // The text ends with a form feed after its last page.
+  if (!pages.empty() && pages.back().find_first_not_of("\n ") == std::string::npos) {
+    pages.pop_back();
+  }
+  std::vector<std::vector<std::string>> out;
+  for (const std::string& page : pages) out.push_back(text_lines(split(page, '\n')));
+  return out;
 }
 
 }  // namespace rentora::testing

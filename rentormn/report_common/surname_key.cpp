@@ -1,4 +1,4 @@
-#include "rentormn/reports/surname_key.h"
+#include "rentormn/report_common/surname_key.h"
 
 #include "common/tenant_markers.h"
 
