@@ -35,19 +35,12 @@ int pdf_error_code(int e) {
   return printer_error_code(e);
 }
 
-// A report name as part of a file name: lower-case letters, digits and "-".
-std::string file_name_part(std::string_view name) {
-  std::string part;
-  for (char c : name) {
+// A report name as part of a job's file name, in lower case.
+std::string job_name_part(std::string_view name) {
+  std::string part = file_name_part(name);
+  for (char& c : part) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (keep) {
-      part += c;
-    } else if (!part.empty() && part.back() != '-') {
-      part += '-';
-    }
   }
-  while (!part.empty() && part.back() == '-') part.pop_back();
   return part.empty() ? "print" : part;
 }
 
@@ -94,7 +87,7 @@ void PdfPrinter::name_job_file() {
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    job_.stem = destination_ + "RENTORA-" + stamp + "-" + file_name_part(name_);
+    job_.stem = destination_ + "RENTORA-" + stamp + "-" + job_name_part(name_);
   } else {
     job_.stem = destination_.substr(0, destination_.size() - 4);
   }

@@ -18,8 +18,8 @@ const char* plain_letter(unsigned char c) {
   return nullptr;
 }
 
-// The name as part of a file name: upper-case letters and digits, each run
-// of other characters one "-", none at either end.
+}  // namespace
+
 std::string file_name_part(std::string_view name) {
   std::string part;
   bool gap = false;
@@ -45,8 +45,6 @@ std::string file_name_part(std::string_view name) {
   }
   return part;
 }
-
-}  // namespace
 
 std::string document_file_stem(const TenantDocument& d) {
   char head[64];

@@ -5,6 +5,7 @@
 // balance it shows.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rentora {
 
@@ -29,5 +30,10 @@ struct TenantDocument {
 // are kept, accented letters without their accents, every other run of
 // characters a single "-"; a name with nothing left is left out.
 std::string document_file_stem(const TenantDocument& document);
+
+// A name (PC characters) as part of a file name: upper-case letters and
+// digits, accented letters without their accents, each run of other
+// characters one "-", none at either end; "" when nothing is left.
+std::string file_name_part(std::string_view name);
 
 }  // namespace rentora
